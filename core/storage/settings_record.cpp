@@ -1,0 +1,3 @@
+#include "core/storage/settings_record.h"
+
+SettingsRecord Settings;

@@ -1,0 +1,70 @@
+# Shared paths and helpers of the build and test scripts (sourced, not run).
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+DEPS="$BUILD/deps"
+
+triplet_of() { case "$1" in i686) echo i686-w64-mingw32 ;; x86_64) echo x86_64-w64-mingw32 ;; esac; }
+
+# The architecture whose programs this machine can run under Wine. Banrei ships as i686; a
+# kernel without 32-bit support cannot run 32-bit Wine, and there the tests (and the run
+# command) use an x86_64 build of the same sources. BANREI_TEST_ARCH overrides the probe.
+test_arch() {
+  if [ -n "${BANREI_TEST_ARCH:-}" ]; then echo "$BANREI_TEST_ARCH"; return; fi
+  if [ -x /usr/lib/wine/wine ] && timeout 20 /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    echo i686
+  else
+    echo x86_64
+  fi
+}
+
+wine_loader() { case "$1" in i686) echo /usr/lib/wine/wine ;; *) echo /usr/lib/wine/wine64 ;; esac; }
+wine_server() {
+  case "$1" in
+    i686) [ -x /usr/lib/wine/wineserver32 ] && echo /usr/lib/wine/wineserver32 || echo /usr/lib/wine/wineserver ;;
+    *) [ -x /usr/lib/wine/wineserver64 ] && echo /usr/lib/wine/wineserver64 || echo /usr/lib/wine/wineserver ;;
+  esac
+}
+
+# Wine environment for one architecture, with its prefix inside the build folder so that a
+# test run never touches a user's own prefix.
+wine_env() {
+  local arch=$1
+  export WINEPREFIX="$BUILD/wineprefix-$arch"
+  export WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64)
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export WINELOADER; WINELOADER=$(wine_loader "$arch")
+  export WINESERVER; WINESERVER=$(wine_server "$arch")
+}
+
+# Creates the prefix once, with the Japanese font substitutes the program's face names need.
+wine_prefix() {
+  local arch=$1
+  wine_env "$arch"
+  [ -f "$WINEPREFIX/.banrei-ready" ] && return 0
+  rm -rf "$WINEPREFIX"
+  "$WINELOADER" wineboot -i >/dev/null 2>&1 || true
+  local reg="$BUILD/fonts-$arch.reg"
+  cat > "$reg" <<'REG'
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Shell Dlg"="IPAPGothic"
+"MS Shell Dlg 2"="IPAPGothic"
+"MS UI Gothic"="IPAPGothic"
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"ＭＳ ゴシック"="IPAGothic"
+"MS PGothic"="IPAPGothic"
+"MS Gothic"="IPAGothic"
+"ＭＳ 明朝"="IPAMincho"
+"ＭＳ Ｐ明朝"="IPAPMincho"
+"Meiryo"="IPAPGothic"
+"メイリオ"="IPAPGothic"
+REG
+  iconv -f UTF-8 -t UTF-16LE "$reg" | { printf '\xff\xfe'; cat; } > "$reg.u16"
+  "$WINELOADER" regedit /S "$(winepath_of "$reg.u16")" >/dev/null 2>&1 || "$WINELOADER" regedit "$reg.u16" >/dev/null 2>&1
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.banrei-ready"
+}
+
+winepath_of() { echo "Z:$(echo "$1" | sed 's#/#\\#g')"; }
