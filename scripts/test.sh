@@ -16,6 +16,9 @@ else
 fi
 file "$BUILD/i686/bin/Banrei.exe" | grep -q 'PE32 executable (GUI) Intel 80386' \
   || { echo "test: Banrei.exe is not a 32-bit GUI program" >&2; exit 1; }
+if i686-w64-mingw32-objdump -p "$BUILD/i686/bin/Banrei.exe" | grep -iE 'DLL Name: (libstdc|libgcc|libwinpthread|zlib|libpng)'; then
+  echo "test: Banrei.exe needs MinGW DLLs beside it; it must be linked statically" >&2; exit 1
+fi
 
 wine_prefix "$arch"
 export BANREI_BUILD_DIR="$BUILD/$arch"
