@@ -1,0 +1,227 @@
+#include "shell/board/picture_loading.h"
+
+#include <olectl.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/common/app_globals.h"
+#include "core/common/file_io.h"
+#include "core/common/handle_guards.h"
+
+namespace {
+
+struct PngSource {
+    const unsigned char* data;
+    size_t size;
+    size_t offset;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->offset) png_error(png, "PNG data ends early");
+    memcpy(out, source->data + source->offset, count);
+    source->offset += count;
+}
+
+// A damaged picture is an ordinary failure for the caller: nothing is printed.
+void SilentWarning(png_structp, png_const_charp) {}
+[[noreturn]] void SilentError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// The decoded pixels of one image: width × height RGBA rows, malloc'ed.
+struct DecodedPng {
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Decodes with libpng's longjmp error handling. Only plain locals live in this frame, so the
+// jump out of the library skips no destructor.
+bool DecodePng(const unsigned char* data, size_t size, DecodedPng* out) {
+    if (size < 8 || png_sig_cmp(data, 0, 4) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    png_bytep* volatile rows = nullptr;
+    unsigned char* volatile pixels = nullptr;
+    PngSource source{data, size, 0};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        free(rows);
+        free(pixels);
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, PngSizeLimit, PngSizeLimit);
+    png_set_read_fn(png, &source, ReadFromMemory);
+    png_read_info(png, info);
+    double fileGamma = 0.0;
+    if (!png_get_gAMA(png, info, &fileGamma)) fileGamma = 0.5;
+    png_set_gamma(png, 2.2, fileGamma);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (width == 0 || height == 0 || rowBytes != 4 * static_cast<size_t>(width)) png_error(png, "not RGBA");
+    pixels = static_cast<unsigned char*>(malloc(rowBytes * height));
+    rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
+    if (!pixels || !rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + rowBytes * y;
+    png_read_image(png, rows);
+    free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out->pixels = pixels;
+    out->width = static_cast<int>(width);
+    out->height = static_cast<int>(height);
+    return true;
+}
+
+// One colour value premultiplied by alpha: the factor is alpha / 255 as a float, the product truncated.
+inline uint32_t Premultiply(unsigned value, float factor) {
+    return static_cast<uint32_t>(static_cast<float>(value) * factor);
+}
+
+HBITMAP MakePremultipliedDib(HDC dc, const DecodedPng& image) {
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = image.width;
+    bmi.bmiHeader.biHeight = image.height;  // bottom-up
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    bmi.bmiHeader.biSizeImage = static_cast<DWORD>(image.width) * image.height * 4;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    auto* out = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < image.height; ++y) {
+        const unsigned char* src = image.pixels + static_cast<size_t>(y) * image.width * 4;
+        uint32_t* dst = out + static_cast<size_t>(image.height - 1 - y) * image.width;
+        for (int x = 0; x < image.width; ++x, src += 4) {
+            const unsigned alpha = src[3];
+            const float factor = static_cast<float>(alpha) / 255.0f;
+            dst[x] = (alpha << 24) | (Premultiply(src[0], factor) << 16) | (Premultiply(src[1], factor) << 8) |
+                     Premultiply(src[2], factor);
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+HBITMAP LoadPngBytes(HDC dc, std::string_view bytes) {
+    DecodedPng image;
+    if (!DecodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &image)) return nullptr;
+    HBITMAP bitmap = MakePremultipliedDib(dc, image);
+    free(image.pixels);
+    return bitmap;
+}
+
+HBITMAP LoadPngBitmap(HDC dc, const wchar_t* path) {
+    std::string bytes;
+    if (!path || !ReadWholeFile(path, bytes, 64u << 20)) return nullptr;
+    return LoadPngBytes(dc, bytes);
+}
+
+// The resource is decoded straight from memory: no temporary file is made, so none can be
+// left behind when decoding fails.
+HBITMAP LoadPngResource(HDC dc, int resourceId) {
+    HRSRC found = FindResourceW(ProgramInstance, MAKEINTRESOURCEW(resourceId), L"PNG");
+    if (!found) return nullptr;
+    HGLOBAL loaded = LoadResource(ProgramInstance, found);
+    DWORD size = SizeofResource(ProgramInstance, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data || size == 0) return nullptr;
+    return LoadPngBytes(dc, std::string_view(static_cast<const char*>(data), size));
+}
+
+namespace {
+
+constexpr size_t PackedDibHeaderBytes = 44;
+
+IPicture* LoadOlePicture(const wchar_t* path) {
+    std::string bytes;
+    if (!path || !ReadWholeFile(path, bytes, 64u << 20) || bytes.empty()) return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!block) return nullptr;
+    void* p = GlobalLock(block);
+    if (!p) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    IPicture* picture = nullptr;
+    HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                                reinterpret_cast<void**>(&picture));
+    stream->Release();
+    return SUCCEEDED(hr) ? picture : nullptr;
+}
+
+}  // namespace
+
+HGLOBAL LoadPictureDib(const wchar_t* path) {
+    IPicture* picture = LoadOlePicture(path);
+    if (!picture) return nullptr;
+    OLE_HANDLE handle = 0;
+    BITMAP bm = {};
+    short type = PICTYPE_UNINITIALIZED;
+    if (FAILED(picture->get_Type(&type)) || type != PICTYPE_BITMAP || FAILED(picture->get_Handle(&handle)) ||
+        !GetObjectW(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), sizeof(bm), &bm) || bm.bmWidth <= 0 ||
+        bm.bmHeight <= 0) {
+        picture->Release();
+        return nullptr;
+    }
+    // Rows are asked for at 32 bits per pixel, DWORD-aligned by nature, so whatever depth the
+    // picture has, GetDIBits writes neither a colour table nor more than the block holds.
+    const size_t stride = static_cast<size_t>(bm.bmWidth) * 4;
+    const size_t size = stride * static_cast<size_t>(bm.bmHeight) + PackedDibHeaderBytes;
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size);
+    if (!block) {
+        picture->Release();
+        return nullptr;
+    }
+    auto* header = static_cast<BITMAPINFOHEADER*>(static_cast<void*>(block));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = bm.bmWidth;
+    header->biHeight = bm.bmHeight;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    header->biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    int lines = GetDIBits(screen, reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)), 0,
+                          static_cast<UINT>(bm.bmHeight), static_cast<char*>(static_cast<void*>(block)) + PackedDibHeaderBytes,
+                          reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    picture->Release();
+    if (lines == 0) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    return block;
+}
+
+HBITMAP LoadPictureBitmap(const wchar_t* path) {
+    HGLOBAL block = LoadPictureDib(path);
+    if (!block) return nullptr;
+    auto* header = static_cast<BITMAPINFOHEADER*>(static_cast<void*>(block));
+    HDC dc = GetDC(MainWindow);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, header->biWidth, header->biHeight);
+    if (bitmap)
+        SetDIBits(dc, bitmap, 0, static_cast<UINT>(header->biHeight),
+                  static_cast<char*>(static_cast<void*>(block)) + PackedDibHeaderBytes,
+                  reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
+    ReleaseDC(MainWindow, dc);
+    GlobalFree(block);
+    return bitmap;
+}

@@ -1,0 +1,25 @@
+// Loaders that turn image files and resources into GDI bitmaps: PNG through libpng into
+// premultiplied 32-bit DIB sections for AlphaBlend, JPEG and BMP through OLE picture loading.
+#pragma once
+#include <windows.h>
+
+#include <string_view>
+
+// Largest PNG width and height accepted; larger images are refused.
+constexpr int PngSizeLimit = 2048;
+
+// Decodes an 8-bit RGBA PNG file into a DIB section (compatible with dc) with premultiplied
+// alpha, rows upright. Null on any failure. The caller owns the bitmap.
+HBITMAP LoadPngBitmap(HDC dc, const wchar_t* path);
+// As LoadPngBitmap, from PNG bytes in memory.
+HBITMAP LoadPngBytes(HDC dc, std::string_view bytes);
+// As LoadPngBitmap, for a resource of type "PNG" of the program module. Null on any failure.
+HBITMAP LoadPngResource(HDC dc, int resourceId);
+
+// Reads a JPEG or BMP file through OLE into a packed DIB: a 40-byte BITMAPINFOHEADER (32 bits
+// per pixel), 4 zero bytes, then bottom-up rows from offset 44. A global block the caller frees
+// with GlobalFree; null on any failure.
+HGLOBAL LoadPictureDib(const wchar_t* path);
+// A device-dependent bitmap of a JPEG or BMP file, compatible with the main window's DC; null
+// on any failure. The caller owns the bitmap.
+HBITMAP LoadPictureBitmap(const wchar_t* path);

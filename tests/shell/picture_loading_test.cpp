@@ -1,0 +1,201 @@
+// Loading PNG, JPEG and BMP pictures into bitmaps.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <png.h>
+
+#include <string>
+#include <vector>
+
+#include "core/common/app_globals.h"
+#include "shell/board/picture_loading.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// An 8 × 6 blue JPEG made for this test.
+const unsigned char BlueJpeg[] = {
+  0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01,
+  0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xff, 0xdb, 0x00, 0x43,
+  0x00, 0x03, 0x02, 0x02, 0x03, 0x02, 0x02, 0x03, 0x03, 0x03, 0x03, 0x04,
+  0x03, 0x03, 0x04, 0x05, 0x08, 0x05, 0x05, 0x04, 0x04, 0x05, 0x0a, 0x07,
+  0x07, 0x06, 0x08, 0x0c, 0x0a, 0x0c, 0x0c, 0x0b, 0x0a, 0x0b, 0x0b, 0x0d,
+  0x0e, 0x12, 0x10, 0x0d, 0x0e, 0x11, 0x0e, 0x0b, 0x0b, 0x10, 0x16, 0x10,
+  0x11, 0x13, 0x14, 0x15, 0x15, 0x15, 0x0c, 0x0f, 0x17, 0x18, 0x16, 0x14,
+  0x18, 0x12, 0x14, 0x15, 0x14, 0xff, 0xdb, 0x00, 0x43, 0x01, 0x03, 0x04,
+  0x04, 0x05, 0x04, 0x05, 0x09, 0x05, 0x05, 0x09, 0x14, 0x0d, 0x0b, 0x0d,
+  0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+  0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+  0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+  0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14, 0x14,
+  0x14, 0x14, 0xff, 0xc0, 0x00, 0x11, 0x08, 0x00, 0x06, 0x00, 0x08, 0x03,
+  0x01, 0x11, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xff, 0xc4, 0x00,
+  0x14, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0xff, 0xc4, 0x00, 0x14, 0x10,
+  0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+  0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xc4, 0x00, 0x15, 0x01, 0x01, 0x01,
+  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+  0x00, 0x00, 0x07, 0x08, 0xff, 0xc4, 0x00, 0x14, 0x11, 0x01, 0x00, 0x00,
+  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+  0x00, 0x00, 0xff, 0xda, 0x00, 0x0c, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03,
+  0x11, 0x00, 0x3f, 0x00, 0x14, 0x53, 0xa1, 0x47, 0xff, 0xd9
+};
+
+
+struct PngOut {
+    std::string bytes;
+};
+
+void AppendBytes(png_structp png, png_bytep data, size_t length) {
+    static_cast<PngOut*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<const char*>(data), length);
+}
+
+// An RGBA PNG of width × height whose every pixel is rgba.
+std::string MakePng(int width, int height, const unsigned char rgba[4], int colorType = PNG_COLOR_TYPE_RGBA) {
+    PngOut out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int channels = colorType == PNG_COLOR_TYPE_RGBA ? 4 : 3;
+    std::vector<unsigned char> row(static_cast<size_t>(width) * channels);
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < channels; ++c) row[static_cast<size_t>(x) * channels + c] = rgba[c];
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out.bytes;
+}
+
+// The first DIB pixel of a bitmap as {alpha, red, green, blue}.
+std::vector<int> FirstPixel(HBITMAP bitmap) {
+    DIBSECTION dib = {};
+    if (GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits) return {};
+    uint32_t p = *static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+            static_cast<int>(p & 0xFF)};
+}
+
+class PictureLoading : public testing::Test {
+protected:
+    void SetUp() override {
+        OleInitialize(nullptr);
+        dc = GetDC(nullptr);
+    }
+    void TearDown() override {
+        ReleaseDC(nullptr, dc);
+        OleUninitialize();
+    }
+    HDC dc = nullptr;
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(PictureLoading, PngPixelsArePremultiplied) {
+    struct Case { unsigned char rgba[4]; std::vector<int> argb; } cases[] = {
+        {{10, 20, 30, 0}, {0, 0, 0, 0}},
+        {{255, 255, 255, 255}, {255, 255, 255, 255}},
+        {{255, 0, 0, 128}, {128, 128, 0, 0}},
+        {{0, 0, 255, 255}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        std::wstring path = folder.write(L"p.png", MakePng(3, 2, c.rgba));
+        HBITMAP bitmap = LoadPngBitmap(dc, path.c_str());
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(FirstPixel(bitmap), c.argb);
+        BITMAP bm;
+        GetObjectW(bitmap, sizeof(bm), &bm);
+        EXPECT_EQ(bm.bmWidth, 3);
+        EXPECT_EQ(bm.bmHeight, 2);
+        EXPECT_EQ(bm.bmBitsPixel, 32);
+        DeleteObject(bitmap);
+    }
+}
+
+TEST_F(PictureLoading, RowsAreUprightInTheBottomUpDib) {
+    // Top row red, bottom row green: the DIB's first (bottom) row must be green.
+    PngOut out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    png_set_IHDR(png, info, 1, 2, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    unsigned char red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+    png_write_row(png, red);
+    png_write_row(png, green);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    HBITMAP bitmap = LoadPngBytes(dc, out.bytes);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(FirstPixel(bitmap), (std::vector<int>{255, 0, 255, 0}));
+    DeleteObject(bitmap);
+}
+
+TEST_F(PictureLoading, SizeLimitAndBadFilesAreRefused) {
+    const unsigned char grey[4] = {128, 128, 128, 255};
+    HBITMAP large = LoadPngBytes(dc, MakePng(PngSizeLimit, PngSizeLimit, grey));
+    EXPECT_NE(large, nullptr);
+    DeleteObject(large);
+    EXPECT_EQ(LoadPngBytes(dc, MakePng(PngSizeLimit + 1, 1, grey)), nullptr);
+    EXPECT_EQ(LoadPngBytes(dc, MakePng(1, PngSizeLimit + 1, grey)), nullptr);
+    EXPECT_EQ(LoadPngBytes(dc, MakePng(4, 4, grey, PNG_COLOR_TYPE_RGB)), nullptr);  // rows of 3 bytes a pixel
+
+    std::string damaged = MakePng(16, 16, grey);
+    for (size_t i = 40; i < damaged.size(); i += 3) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    EXPECT_EQ(LoadPngBytes(dc, damaged), nullptr);
+    EXPECT_EQ(LoadPngBytes(dc, damaged.substr(0, 30)), nullptr);
+    EXPECT_EQ(LoadPngBytes(dc, "\x89PNG"), nullptr);
+    EXPECT_EQ(LoadPngBitmap(dc, folder.file(L"missing.png").c_str()), nullptr);
+    EXPECT_EQ(LoadPngResource(dc, 1), nullptr);  // no such PNG resource
+}
+
+TEST_F(PictureLoading, JpegAndBmpLoadThroughOle) {
+    std::wstring jpeg = folder.write(L"blue.jpg", std::string(reinterpret_cast<const char*>(BlueJpeg), sizeof(BlueJpeg)));
+    HGLOBAL dib = LoadPictureDib(jpeg.c_str());
+    ASSERT_NE(dib, nullptr);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_EQ(header->biWidth, 8);
+    EXPECT_EQ(header->biHeight, 6);
+    EXPECT_EQ(GlobalSize(dib), 44u + 8 * 6 * 4);
+    const unsigned char* pixel = reinterpret_cast<const unsigned char*>(header) + 44;
+    EXPECT_NEAR(pixel[0], 0xC0, 12);  // blue
+    EXPECT_NEAR(pixel[2], 0x20, 12);  // red
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+
+    HBITMAP bitmap = LoadPictureBitmap(jpeg.c_str());
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP bm;
+    GetObjectW(bitmap, sizeof(bm), &bm);
+    EXPECT_EQ(bm.bmWidth, 8);
+    DeleteObject(bitmap);
+
+    // An 8-bit palette BMP: the packed DIB still holds 32-bit rows and no colour table.
+    std::string bmp(14 + 40 + 256 * 4 + 4 * 3, '\0');
+    auto put32 = [&](size_t at, uint32_t v) { memcpy(&bmp[at], &v, 4); };
+    bmp[0] = 'B'; bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 14 + 40 + 256 * 4);
+    put32(14, 40); put32(18, 3); put32(22, 3);
+    bmp[26] = 1; bmp[28] = 8;
+    put32(46, 256);
+    for (int i = 0; i < 256; ++i) bmp[54 + i * 4 + 1] = static_cast<char>(i);  // green ramp
+    for (size_t i = 14 + 40 + 256 * 4; i < bmp.size(); ++i) bmp[i] = static_cast<char>(200);
+    std::wstring bmpPath = folder.write(L"pal.bmp", bmp);
+    HGLOBAL palDib = LoadPictureDib(bmpPath.c_str());
+    ASSERT_NE(palDib, nullptr);
+    EXPECT_EQ(GlobalSize(palDib), 44u + 3 * 3 * 4);
+    const unsigned char* palPixel = static_cast<const unsigned char*>(GlobalLock(palDib)) + 44;
+    EXPECT_EQ(palPixel[1], 200);
+    GlobalUnlock(palDib);
+    GlobalFree(palDib);
+
+    std::wstring text = folder.write(L"text.jpg", "this is not a picture");
+    EXPECT_EQ(LoadPictureDib(text.c_str()), nullptr);
+    EXPECT_EQ(LoadPictureBitmap(text.c_str()), nullptr);
+    EXPECT_EQ(LoadPictureBitmap(folder.file(L"none.jpg").c_str()), nullptr);
+}
