@@ -1,0 +1,11 @@
+// The save-as dialog for SGF records.
+#pragma once
+#include <string>
+#include <string_view>
+
+// ChooseSgfSaveFile: the standard save dialog owned by MainWindow, filters "KIFU files {*.sgf}"
+// and "All files", default extension "sgf", the sanitised game name proposed (cut so that the
+// name and its extension fit), lastFilePath's folder to start in; overwrite prompt, read-only
+// files hidden, the path must exist. On OK lastFilePath becomes the chosen path and the
+// result is true.
+bool ChooseSgfSaveFile(std::wstring& lastFilePath, std::wstring_view gameName);
