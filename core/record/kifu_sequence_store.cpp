@@ -1,0 +1,296 @@
+// Comment texts, text labels, child sequences and merging of a game-record sequence.
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "core/record/kifu_sequence.h"
+
+// Text pools are 32 KB blocks. Freed pools are kept for the next sequence that needs one, so
+// that cloning and re-reading records does not hand big blocks back and forth with the system
+// heap (which decommits and recommits their pages every time).
+namespace {
+
+constexpr int CachedPoolLimit = 64;
+std::mutex PoolCacheLock;
+wchar_t* CachedPools[CachedPoolLimit];
+int CachedPoolCount = 0;
+
+wchar_t* TakeTextPool() {
+    {
+        std::lock_guard<std::mutex> hold(PoolCacheLock);
+        if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
+    }
+    return new (std::nothrow) wchar_t[TextPoolUnits];
+}
+
+}  // namespace
+
+void ReleaseTextPool(wchar_t* pool) {
+    if (!pool) return;
+    {
+        std::lock_guard<std::mutex> hold(PoolCacheLock);
+        if (CachedPoolCount < CachedPoolLimit) {
+            CachedPools[CachedPoolCount++] = pool;
+            return;
+        }
+    }
+    delete[] pool;
+}
+
+// --- Texts ---
+
+const TextIndexEntry* CKifuSequence::IndexRow(int32_t index) const {
+    if (index < 0 || index >= textCount) return nullptr;
+    const int32_t chunk = index / IndexRowsPerChunk;
+    if (chunk >= textIndexChunkCount || !textIndexChunks[chunk]) return nullptr;
+    return &textIndexChunks[chunk][index % IndexRowsPerChunk];
+}
+
+int32_t CKifuSequence::AddText(int32_t length, const wchar_t* text) {
+    if (!text || length < 0 || length > TextPoolUnits - 1 || textCount >= MaxTexts) return -1;
+    const int32_t index = textCount;
+    const int32_t chunk = index / IndexRowsPerChunk;
+    if (chunk >= textIndexChunkCount) {
+        TextIndexEntry* rows = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
+        if (!rows) return -1;
+        std::memset(rows, 0, sizeof(TextIndexEntry) * IndexRowsPerChunk);
+        textIndexChunks[textIndexChunkCount++] = rows;
+    }
+    if (textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1) {
+        if (textPoolCount >= TextPoolSlots) return -1;
+        wchar_t* pool = TakeTextPool();
+        if (!pool) return -1;
+        textPools[textPoolCount++] = pool;
+        poolUnitsUsed = 0;
+    }
+    wchar_t* out = textPools[textPoolCount - 1] + poolUnitsUsed;
+    // Backslashes are line breaks: the first, third, ... becomes CR, the second, fourth, ... LF.
+    bool nextIsReturn = true;
+    for (int32_t i = 0; i < length; ++i) {
+        wchar_t c = text[i];
+        if (c == L'\\') {
+            c = nextIsReturn ? L'\r' : L'\n';
+            nextIsReturn = !nextIsReturn;
+        }
+        out[i] = c;
+    }
+    out[length] = L'\0';
+    TextIndexEntry& row = textIndexChunks[chunk][index % IndexRowsPerChunk];
+    row.textIndex = static_cast<uint16_t>(index);
+    row.length = static_cast<uint16_t>(length);
+    row.pool = static_cast<uint16_t>(textPoolCount - 1);
+    row.offset = static_cast<uint16_t>(poolUnitsUsed);
+    ++textCount;
+    poolUnitsUsed += length + 1;
+    return index;
+}
+
+const wchar_t* CKifuSequence::GetText(int32_t index) const {
+    const TextIndexEntry* row = IndexRow(index);
+    if (!row || row->pool >= textPoolCount || row->offset + row->length >= TextPoolUnits) return nullptr;
+    return textPools[row->pool] + row->offset;
+}
+
+int32_t CKifuSequence::TextLength(int32_t index) const {
+    return GetText(index) ? IndexRow(index)->length : -1;
+}
+
+int32_t CKifuSequence::ReplaceEntryText(KifuEntry& entry, int32_t length, const wchar_t* text) {
+    const int32_t index = AddText(length, text);
+    if (index < 0) return -1;
+    entry.textIndex = static_cast<int16_t>(index);
+    if (IsLabelMark(entry)) AddLabel(entry);
+    return index;
+}
+
+bool CKifuSequence::CopyTextsFrom(TextIndexEntry* const* indexChunks, int32_t indexChunkCount, int32_t count,
+                                  wchar_t* const* pools, int32_t poolCount, int32_t unitsUsed) {
+    if (indexChunkCount < 0 || indexChunkCount > IndexChunkSlots || poolCount < 0 || poolCount > TextPoolSlots ||
+        count < 0 || count > indexChunkCount * IndexRowsPerChunk)
+        return false;
+    TextIndexEntry* rowCopies[IndexChunkSlots] = {};
+    wchar_t* poolCopies[TextPoolSlots] = {};
+    bool ok = true;
+    for (int32_t c = 0; c < indexChunkCount && ok; ++c) {
+        rowCopies[c] = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
+        ok = rowCopies[c] != nullptr;
+        if (ok) std::memcpy(rowCopies[c], indexChunks[c], sizeof(TextIndexEntry) * IndexRowsPerChunk);
+    }
+    for (int32_t p = 0; p < poolCount && ok; ++p) {
+        poolCopies[p] = TakeTextPool();
+        ok = poolCopies[p] != nullptr;
+        // Units after the last text of the last pool are never read.
+        const int32_t units = p == poolCount - 1 && unitsUsed >= 0 && unitsUsed < TextPoolUnits ? unitsUsed
+                                                                                               : TextPoolUnits;
+        if (ok) std::memcpy(poolCopies[p], pools[p], sizeof(wchar_t) * units);
+    }
+    if (!ok) {
+        for (TextIndexEntry* rows : rowCopies) delete[] rows;
+        for (wchar_t* pool : poolCopies) ReleaseTextPool(pool);
+        return false;
+    }
+    FreeTextStore();
+    std::memcpy(textIndexChunks, rowCopies, sizeof(rowCopies));
+    std::memcpy(textPools, poolCopies, sizeof(poolCopies));
+    textIndexChunkCount = indexChunkCount;
+    textPoolCount = poolCount;
+    textCount = count;
+    poolUnitsUsed = unitsUsed;
+    return true;
+}
+
+// --- Labels ---
+
+void CKifuSequence::AddLabel(KifuEntry& entry) {
+    if (!IsLabelMark(entry)) return;
+    int32_t row = 0;
+    while (row < labelCount && (labels[row].x != entry.x || labels[row].y != entry.y)) ++row;
+    // A point keeps its row; only a new point needs room in the table.
+    if (row == labelCount) {
+        if (labelCount >= MaxLabels) return;
+        ++labelCount;
+    }
+    LabelRecord& label = labels[row];
+    label.x = entry.x;
+    label.y = entry.y;
+    label.minus = entry.detail == MarkLabelMinus ? 1 : 0;
+    label.textIndex = entry.textIndex;
+    label.moveNumber = entry.moveNumber;
+    entry.labelChar = static_cast<uint8_t>('@' + row);
+}
+
+void CKifuSequence::RebuildLabels() {
+    labelCount = 0;
+    for (int32_t p = 0; p < entryCount; ++p)
+        if (IsLabelMark(At(p))) AddLabel(At(p));
+}
+
+LabelRecord* CKifuSequence::LabelByChar(int32_t c) {
+    const int32_t row = c - '@';
+    return row >= 0 && row < labelCount ? &labels[row] : nullptr;
+}
+
+// --- Children ---
+
+CKifuSequence* CKifuSequence::ChildInSlot(int32_t slot) const {
+    if (slot < 1 || slot > MaxChildSlot) return nullptr;
+    CKifuSequence* child = childSlots[slot];
+    return child == MissingChild ? nullptr : child;
+}
+
+int32_t CKifuSequence::FreeChildSlot() const {
+    for (int32_t s = 1; s <= highestSlot && s <= MaxChildSlot; ++s)
+        if (!childSlots[s]) return s;
+    for (int32_t s = highestSlot + 1; s <= MaxChildSlot; ++s)
+        if (!childSlots[s]) return s;  // passes over slots marked as missing
+    return -1;
+}
+
+CKifuSequence* CKifuSequence::CreateChild(int32_t childDepth, int32_t childFirstMove) {
+    const int32_t slot = FreeChildSlot();
+    if (slot < 0) return nullptr;
+    CKifuSequence* child = CreateSequence(childDepth, slot, childFirstMove, this);
+    if (!child) return nullptr;
+    childSlots[slot] = child;
+    if (slot > highestSlot) highestSlot = slot;
+    return child;
+}
+
+void CKifuSequence::DeleteChild(CKifuSequence* child) {
+    if (!child || child == MissingChild) return;
+    for (int32_t s = 1; s <= highestSlot && s <= MaxChildSlot; ++s) {
+        if (childSlots[s] != child) continue;
+        childSlots[s] = nullptr;
+        if (s == highestSlot) {
+            while (s > 1 && !childSlots[s - 1]) --s;
+            highestSlot = s;
+        }
+        break;
+    }
+    DisposeSequence(child);
+}
+
+CKifuSequence* CKifuSequence::FindChildById(int32_t id) const {
+    for (int32_t s = 1; s <= highestSlot && s <= MaxChildSlot; ++s) {
+        CKifuSequence* child = ChildInSlot(s);
+        if (child && child->uniqueId == id) return child;
+    }
+    return nullptr;
+}
+
+int32_t CKifuSequence::NextBranchNumber() const {
+    bool taken[256] = {};
+    for (int32_t p = 0; p < entryCount; ++p)
+        if (At(p).kind == KindLink) taken[At(p).branchNumber] = true;
+    for (int32_t number = 1; number < 256; ++number)
+        if (!taken[number]) return number;
+    return 256;
+}
+
+int32_t CKifuSequence::ListBranchesAt(CKifuSequence** out, int32_t n) const {
+    int32_t count = 0;
+    for (int32_t m = n - 1; m <= n; ++m) {
+        const int32_t start = PositionOfNumber(m);
+        if (start < 0) {
+            if (m == n - 1) return 0;
+            break;
+        }
+        for (int32_t p = start + 1; p < entryCount && At(p).moveNumber <= n; ++p) {
+            const KifuEntry& e = At(p);
+            if (e.kind != KindLink || e.moveNumber != m) continue;
+            CKifuSequence* child = ChildOfLink(e);
+            if (child && count < MaxBranchesListed) out[count++] = child;
+        }
+    }
+    return count;
+}
+
+// --- Merging ---
+
+void CKifuSequence::MoveChildInto(CKifuSequence& other, KifuEntry& link, int32_t otherSlot) {
+    link.textIndex = -1;
+    CKifuSequence* child = other.ChildInSlot(otherSlot);
+    if (!child) {
+        link.childSlot = LostChildSlot;
+        return;
+    }
+    // The child leaves the other sequence whatever happens next, so it is freed only once.
+    for (int32_t s = 1; s <= MaxChildSlot; ++s)
+        if (other.childSlots[s] == child) other.childSlots[s] = nullptr;
+    const int32_t slot = FreeChildSlot();
+    if (slot < 0) {
+        link.childSlot = LostChildSlot;
+        DisposeSequence(child);
+        return;
+    }
+    childSlots[slot] = child;
+    if (slot > highestSlot) highestSlot = slot;
+    link.childSlot = static_cast<uint8_t>(slot);
+    child->slotInParent = slot;
+    child->SetDepth(depth + 1, this);
+}
+
+void CKifuSequence::MergeFrom(CKifuSequence& other) {
+    if (&other == this) return;
+    for (int32_t p = 0; p < other.entryCount; ++p) {
+        KifuEntry entry = other.At(p);
+        const int32_t oldText = entry.textIndex;
+        KifuEntry* stored = AppendEntry(entry);
+        if (!stored) continue;  // refused: its text and child stay with the other sequence
+        if (stored->kind == KindLink) {
+            MoveChildInto(other, *stored, entry.childSlot);
+            continue;
+        }
+        if (oldText < 0) continue;
+        const wchar_t* text = other.GetText(oldText);
+        stored->textIndex = static_cast<int16_t>(text ? AddText(other.TextLength(oldText), text) : -1);
+        // A label's row must name the text in this sequence's store, not the other's.
+        if (IsLabelMark(*stored)) {
+            if (stored->textIndex >= 0) {
+                AddLabel(*stored);
+            } else if (LabelRecord* row = LabelByChar(stored->labelChar)) {
+                if (row->x == stored->x && row->y == stored->y) row->textIndex = -1;
+            }
+        }
+    }
+}
