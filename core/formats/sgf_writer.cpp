@@ -1,0 +1,166 @@
+#include "core/formats/sgf_writer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/record/kifu_sequence.h"
+
+namespace {
+
+// A place where the line branches: a variation was opened for the line's continuation there,
+// and these children follow it as siblings before the enclosing variation closes.
+struct BranchPoint {
+    std::vector<const CKifuSequence*> children;  // in link order
+};
+
+bool IsReference(const CKifuSequence* child) { return child && child->sequenceType == SequenceReference; }
+
+// The reference sequences attached to the move at position: the children of the links that
+// follow it (marks passed over) whose sequences are references.
+std::vector<const CKifuSequence*> ReferencesAfter(const CKifuSequence& sequence, int position) {
+    std::vector<const CKifuSequence*> found;
+    for (int i = position + 1; i < sequence.entryCount; ++i) {
+        const KifuEntry& e = sequence.At(i);
+        if (e.kind == KindMark) continue;
+        if (e.kind != KindLink) break;
+        const CKifuSequence* child = sequence.ChildOfLink(e);
+        if (IsReference(child)) found.push_back(child);
+    }
+    return found;
+}
+
+bool WriteNode(SgfOutput& out, const CKifuSequence& sequence, const KifuEntry& e, bool withComments) {
+    const wchar_t* comment = withComments && e.textIndex >= 0 ? sequence.GetText(e.textIndex) : nullptr;
+    switch (e.kind) {
+    case KindPass:
+        return WriteSgfMoveNode(out, e.moveNumber, PassPoint, PassPoint, e.elapsed, comment);
+    case KindBlack:
+    case KindWhite:
+        return WriteSgfMoveNode(out, e.moveNumber, e.x, e.y, e.elapsed, comment);
+    case KindMark:
+        return WriteSgfMarkNode(out, e.detail, e.x, e.y, e.labelChar, comment);
+    case KindSetupBlack:
+    case KindSetupWhite:
+        return WriteSgfSetupNode(out, e.kind == KindSetupBlack, e.x, e.y);
+    default:
+        return false;
+    }
+}
+
+// The forward pass's counts of nodes since the last opening and on the current line.
+struct LineCounts {
+    int sinceOpening = 0;
+    int onLine = 0;
+};
+
+// Where the children of a branch met in the forward pass go: a variation opened for the line's
+// continuation; the branch point just opened when no node has been written since (several
+// branches at one move); or, before the first node of a branch, the siblings of the branch
+// itself, since a variation cannot open before its first node.
+std::vector<const CKifuSequence*>& PlaceForChildren(SgfOutput& out, std::vector<BranchPoint>& points,
+                                                    LineCounts& counts, std::vector<const CKifuSequence*>* siblings) {
+    if (counts.sinceOpening == 0 && !points.empty()) return points.back().children;
+    if (counts.sinceOpening == 0 && siblings) return *siblings;
+    out.WriteSgfText(L"\r\n(\r\n");
+    points.emplace_back();
+    counts = {};
+    return points.back().children;
+}
+
+// A child variation and then the branches that stand beside it.
+void WriteChild(SgfOutput& out, const CKifuSequence& child, bool mailMode, bool withComments);
+
+// The forward and backward passes over one sequence; children met before its first node go to
+// siblings (null for the root, whose first node is the root node).
+void WriteSequenceInto(SgfOutput& out, const CKifuSequence& sequence, int start, bool mailMode, bool withComments,
+                       std::vector<const CKifuSequence*>* siblings) {
+    if (siblings) out.WriteSgfText(L"(\r\n");
+    std::vector<BranchPoint> points;
+    LineCounts counts;
+    for (int i = start < 0 ? 0 : start; i < sequence.entryCount; ++i) {
+        const KifuEntry& e = sequence.At(i);
+        if (e.kind == KindLink) {
+            if (mailMode) continue;
+            const CKifuSequence* child = sequence.ChildOfLink(e);
+            if (!child || IsReference(child)) continue;  // lost child, or written at its move
+            PlaceForChildren(out, points, counts, siblings).push_back(child);
+            continue;
+        }
+        if (!mailMode && IsStoneMove(e.kind)) {
+            std::vector<const CKifuSequence*> references = ReferencesAfter(sequence, i);
+            if (!references.empty()) {
+                // The line branches before this move: the move continues it, and its reference
+                // sequences (beginning with their own move of this number) stand beside it.
+                std::vector<const CKifuSequence*>& place = PlaceForChildren(out, points, counts, siblings);
+                place.insert(place.end(), references.begin(), references.end());
+            }
+        }
+        if (!WriteNode(out, sequence, e, withComments)) continue;
+        ++counts.sinceOpening;
+        if (++counts.onLine == 10) {
+            out.WriteSgfText(L"\r\n");
+            counts.onLine = 0;
+        }
+    }
+    out.WriteSgfText(L")\r\n");
+    // Each branch point's children are siblings of the continuation just closed; then the
+    // variation around them closes (for the first point, this sequence's own).
+    for (auto point = points.rbegin(); point != points.rend(); ++point) {
+        for (auto child = point->children.rbegin(); child != point->children.rend(); ++child)
+            WriteChild(out, **child, mailMode, withComments);
+        out.WriteSgfText(L")\r\n");
+    }
+}
+
+void WriteChild(SgfOutput& out, const CKifuSequence& child, bool mailMode, bool withComments) {
+    std::vector<const CKifuSequence*> siblings;
+    WriteSequenceInto(out, child, 0, mailMode, withComments, &siblings);
+    for (auto sibling = siblings.rbegin(); sibling != siblings.rend(); ++sibling)
+        WriteChild(out, **sibling, mailMode, withComments);
+}
+
+}  // namespace
+
+void WriteSgfSequence(SgfOutput& out, const CKifuSequence& sequence, int start, bool isRoot, bool mailMode,
+                      bool withComments) {
+    if (isRoot) WriteSequenceInto(out, sequence, start, mailMode, withComments, nullptr);
+    else WriteChild(out, sequence, mailMode, withComments);
+}
+
+void FormatSgfRecord(SgfOutput& out, const SgfWriteJob& job) {
+    const CKifuSequence& main = *job.mainSequence;
+    WriteSgfRoot(out, job.info, job.name, job.note ? &*job.note : nullptr, job.handicapCount);
+    int start = 0;
+    if (job.handicapCount >= 2) {
+        std::wstring stones = L"AB";
+        for (int i = 0; i < job.handicapCount && i < main.entryCount; ++i) {
+            std::wstring point;
+            if (main.At(i).x != PassPoint && AppendSgfPoint(point, main.At(i).x, main.At(i).y))
+                stones += L"[" + point + L"]";
+        }
+        out.WriteSgfText(stones + L"\r\n");
+        start = job.handicapCount;
+    } else {
+        int leading = std::min(main.leadingSetupCount, main.entryCount);
+        for (uint8_t kind : {KindSetupBlack, KindSetupWhite}) {
+            std::wstring stones = kind == KindSetupBlack ? L"AB" : L"AW";
+            for (int i = 0; i < leading; ++i) {
+                const KifuEntry& e = main.At(i);
+                if (e.kind != kind) continue;
+                std::wstring point;
+                if (AppendSgfPoint(point, e.x, e.y) && e.x != PassPoint) stones += L"[" + point + L"]";
+            }
+            if (stones.size() > 2) out.WriteSgfText(stones + L"\r\n");
+        }
+        start = leading;
+    }
+    bool withComments = !(job.mailMode && job.omitComments);
+    WriteSgfSequence(out, main, start, true, job.mailMode, withComments);
+}
+
+bool WriteSgfFile(const wchar_t* path, const SgfWriteJob& job, int encoding) {
+    if (!job.mainSequence) return false;
+    SgfOutput out(encoding);
+    FormatSgfRecord(out, job);
+    return out.Save(path);
+}

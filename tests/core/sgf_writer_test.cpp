@@ -1,0 +1,184 @@
+// Writing whole records: the root, handicap stones, line breaks, branches and reference
+// sequences as variations, mail mode and the checked save.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/formats/sgf_lexer.h"
+#include "core/formats/sgf_writer.h"
+#include "core/record/kifu_sequence.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A record built in a test: moves are given as "pd dp ..." from a first move number.
+struct Record {
+    CKifuSequence* main = CreateSequence(0, 0, 1, nullptr);
+    ~Record() { DisposeSequence(main); }
+
+    static KifuEntry Entry(uint8_t kind, int number, const wchar_t* point) {
+        KifuEntry e{};
+        e.kind = kind;
+        e.moveNumber = static_cast<int16_t>(number);
+        e.x = point ? static_cast<uint8_t>(point[0] - L'a') : PassPoint;
+        e.y = point ? static_cast<uint8_t>(point[1] - L'a') : PassPoint;
+        e.textIndex = -1;
+        return e;
+    }
+    static void Moves(CKifuSequence* s, int first, std::wstring_view points) {
+        for (size_t i = 0; i + 1 < points.size() + 1; i += 3, ++first) {
+            KifuEntry e = Entry(first % 2 ? KindBlack : KindWhite, first, points.data() + i);
+            s->AppendEntry(e);
+        }
+    }
+    static void Comment(CKifuSequence* s, const wchar_t* text) {
+        KifuEntry& last = s->At(s->entryCount - 1);
+        last.textIndex = static_cast<int16_t>(s->AddText(static_cast<int32_t>(wcslen(text)), text));
+    }
+    // A child after move `after` whose moves start at after + 1 (for a reference: at after).
+    static CKifuSequence* Child(CKifuSequence* s, int after, std::wstring_view points, SequenceType type) {
+        int first = type == SequenceReference ? after : after + 1;
+        CKifuSequence* child = s->CreateChild(s->depth + 1, first);
+        child->sequenceType = type;
+        KifuEntry link = Entry(KindLink, after, nullptr);
+        link.childSlot = static_cast<uint8_t>(child->slotInParent);
+        link.linkFlags = static_cast<uint8_t>(type);
+        s->InsertEntry(after, link, false);
+        Moves(child, first, points);
+        return child;
+    }
+};
+
+std::wstring Write(const Record& r, SgfWriteJob job = {}) {
+    job.mainSequence = r.main;
+    job.info.komi = 6.5f;
+    SgfOutput out(SgfEncodingUtf8);
+    FormatSgfRecord(out, job);
+    return out.Text();
+}
+
+// The record's text after its three root lines.
+std::wstring Body(const std::wstring& text) {
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) at = text.find(L"\r\n", at) + 2;
+    return text.substr(at);
+}
+
+// Parentheses in balance and never below zero, lexed as the reader sees them.
+bool Balanced(const std::wstring& text) {
+    SgfReader reader(text);
+    int depth = 0;
+    for (SgfToken t = reader.NextSgfToken(); t > 0; t = reader.NextSgfToken()) {
+        if (t == SgfOpen) ++depth;
+        if (t == SgfClose && --depth < 0) return false;
+        if (t == SgfOpen && !reader.Value().empty()) return false;  // no kind letters
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
+TEST(SgfWriter, PlainGameAndLineBreaks) {
+    Record r;
+    Record::Moves(r.main, 1, L"aa ba ca da ea fa ga ha ia ja ka");
+    std::wstring text = Write(r);
+    EXPECT_TRUE(text.starts_with(L"(;CA[UTF-8]FF[4]GM[1]SZ[19]KM[6.5]AP[Moruka:"));
+    EXPECT_EQ(Body(text), L";B[aa];W[ba];B[ca];W[da];B[ea];W[fa];B[ga];W[ha];B[ia];W[ja]\r\n;B[ka])\r\n");
+}
+
+TEST(SgfWriter, HandicapStonesAndSetupStones) {
+    Record r;
+    for (const wchar_t* p : {L"dd", L"pp", L"dp", L"pd"}) {
+        KifuEntry e = Record::Entry(KindBlack, 1, p);
+        r.main->AppendEntry(e);
+    }
+    Record::Moves(r.main, 2, L"qf");
+    SgfWriteJob job;
+    job.handicapCount = 4;
+    job.info.handicap = 4;
+    std::wstring text = Write(r, job);
+    EXPECT_NE(text.find(L"HA[4]"), std::wstring::npos);
+    EXPECT_TRUE(text.ends_with(L"AB[dd][pp][dp][pd]\r\n;W[qf])\r\n"));
+
+    Record s;
+    for (auto [kind, p] : {std::pair{KindSetupBlack, L"dd"}, {KindSetupWhite, L"pp"}, {KindSetupBlack, L"dp"}}) {
+        KifuEntry e = Record::Entry(kind, 0, p);
+        s.main->AppendEntry(e);
+    }
+    s.main->leadingSetupCount = 3;
+    Record::Moves(s.main, 1, L"qq");
+    EXPECT_TRUE(Write(s).ends_with(L"AB[dd][dp]\r\nAW[pp]\r\n;B[qq])\r\n"));
+}
+
+TEST(SgfWriter, BranchesFollowTheContinuation) {
+    Record r;
+    Record::Moves(r.main, 1, L"pd dp pp dd");
+    Record::Child(r.main, 2, L"dd", SequenceBranch);
+    Record::Child(r.main, 4, L"qq", SequenceBranch);
+    std::wstring body = Body(Write(r));
+    // After move 2 the line goes on in the first variation; after the last move an empty first
+    // variation keeps the branch a branch.
+    EXPECT_EQ(body, L";B[pd];W[dp]\r\n(\r\n;B[pp];W[dd]\r\n(\r\n)\r\n(\r\n;B[qq])\r\n)\r\n(\r\n;B[dd])\r\n)\r\n");
+    EXPECT_TRUE(Balanced(body.insert(0, L"(;")));
+}
+
+TEST(SgfWriter, SeveralBranchesAtOneMoveAndReferenceSequences) {
+    Record r;
+    Record::Moves(r.main, 1, L"aa bb cc");
+    Record::Child(r.main, 1, L"dd", SequenceBranch);
+    Record::Child(r.main, 1, L"ee", SequenceBranch);
+    CKifuSequence* branch = Record::Child(r.main, 2, L"ff gg", SequenceBranch);
+    // A reference at the branch's first move: nothing is written in that variation before it.
+    Record::Child(branch, 3, L"hh", SequenceReference);
+    Record::Child(r.main, 3, L"ii", SequenceReference);
+    std::wstring text = Write(r);
+    EXPECT_TRUE(Balanced(text)) << text;
+    // Siblings of the continuation B3: the branch after move 2, the reference for move 3, and
+    // the reference for the branch's first move (a variation cannot open before its first node).
+    EXPECT_EQ(Body(text), L";B[aa]\r\n(\r\n;W[bb]\r\n(\r\n;B[cc])\r\n(\r\n;B[ii])\r\n(\r\n;B[ff];W[gg])\r\n"
+                          L"(\r\n;B[hh])\r\n)\r\n(\r\n;W[ee])\r\n(\r\n;W[dd])\r\n)\r\n");
+}
+
+TEST(SgfWriter, CommentsWholeAndMailMode) {
+    Record r;
+    Record::Moves(r.main, 1, L"pd dp");
+    Record::Comment(r.main, L"see B[dd] ] here\r\nnext line");
+    r.main->At(1).elapsed = -5;
+    KifuEntry pass = Record::Entry(KindPass, 3, nullptr);
+    r.main->AppendEntry(pass);
+    std::wstring longComment(12000, L'z');
+    Record::Comment(r.main, longComment.c_str());
+    Record::Child(r.main, 1, L"dd", SequenceBranch);
+    std::wstring text = Write(r);
+    // Every comment comes back whole through the lexer.
+    SgfReader reader(text);
+    std::vector<std::wstring> comments;
+    for (SgfToken t = reader.NextSgfToken(); t > 0; t = reader.NextSgfToken())
+        if (t == SgfC) comments.push_back(reader.CommentText());
+    ASSERT_EQ(comments.size(), 2u);
+    std::wstring_view first = comments[0];
+    int16_t elapsed = 0;
+    ReadElapsedPrefix(first, elapsed);
+    EXPECT_EQ(elapsed, 300);
+    EXPECT_EQ(first, L"see B[dd] ] here\r\nnext line");
+    EXPECT_EQ(comments[1], longComment);
+
+    SgfWriteJob mail;
+    mail.mailMode = true;
+    mail.omitComments = true;
+    EXPECT_EQ(Body(Write(r, mail)), L";B[pd];W[dp]C[<300>];B[tt])\r\n");
+}
+
+TEST(SgfWriter, FailedSaveIsReported) {
+    Record r;
+    Record::Moves(r.main, 1, L"pd");
+    TempFolder folder;
+    SgfWriteJob job;
+    job.mainSequence = r.main;
+    EXPECT_TRUE(WriteSgfFile(folder.file(L"ok.sgf").c_str(), job, SgfEncodingSystem));
+    EXPECT_TRUE(ReadFileBytes(folder.file(L"ok.sgf")).starts_with("(;CA[Shift_JIS]FF[4]"));
+    EXPECT_FALSE(WriteSgfFile(folder.file(L"no\\such\\folder.sgf").c_str(), job, SgfEncodingSystem));
+    job.mainSequence = nullptr;
+    EXPECT_FALSE(WriteSgfFile(folder.file(L"none.sgf").c_str(), job, SgfEncodingSystem));
+    EXPECT_FALSE(FileExists(folder.file(L"none.sgf")));
+}
