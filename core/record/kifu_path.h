@@ -60,9 +60,9 @@ public:
     // A new empty root (first move 1) linked at the head of the list, made baseSequence when
     // that is null; owned by the list. Null when memory runs out.
     CKifuSequence* NewSequence();
-    // Unlinks and frees a listed sequence (mainSequence becomes null when it was the main one).
-    // Does nothing for null, a dead object or a sequence not in the list. A list that loops is
-    // reported ("異常状態") and cut.
+    // Unlinks and frees a listed sequence; when it was the main one, mainSequence becomes null
+    // and the path empty. Does nothing for null, a dead object or a sequence not in the list.
+    // A list that loops (through one sequence or several) is reported ("異常状態") and cut.
     void DeleteSequence(CKifuSequence* sequence);
     // Frees every listed sequence except keep; the list then holds keep alone (when it was
     // listed) or nothing.

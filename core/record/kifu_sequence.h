@@ -112,7 +112,8 @@ public:
     // The entry at position (-1 = the last), or null beyond the entries. Sets the cursor.
     KifuEntry* EntryAt(int32_t position);
     // The first entry numbered n (-1 = lastMove), or null: above lastMove, n = 0 in a main line,
-    // or no such entry. Finds entries also where numbers skip. Sets the cursor.
+    // or no such entry. Finds entries also where numbers skip: one probe on a densely numbered
+    // line, a binary search otherwise. Sets the cursor.
     KifuEntry* FindByNumber(int32_t n);
     // The first entry of any kind at (x, y), or null. Sets the cursor.
     KifuEntry* FindAtPoint(int32_t x, int32_t y);
