@@ -3,22 +3,15 @@
 #include <windows.h>
 
 #include <cstdio>
+
+#include "support/bench_clock.h"
 #include <string>
 
 #include "core/record/kifu_sequence.h"
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double Now() { return BenchNow(); }
 
 constexpr int Moves = 1000;
 constexpr int Rounds = 200;

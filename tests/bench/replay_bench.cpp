@@ -4,21 +4,14 @@
 
 #include <cstdio>
 
+#include "support/bench_clock.h"
+
 #include "core/rules/replay.h"
 #include "support/sample_game.h"
 
 namespace {
 
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+double Now() { return BenchNow(); }
 
 constexpr int Rounds = 20;
 
