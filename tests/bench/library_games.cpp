@@ -1,0 +1,118 @@
+// Writes and reads back 1,999 games of 250 moves with comments in one group, then times the
+// load of the group's game list and of a single game file.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "core/record/kifu_sequence.h"
+#include "core/storage/data_folder.h"
+#include "core/storage/game_file.h"
+#include "core/storage/game_list_file.h"
+#include "library/board_game_list.h"
+#include "library/game_list.h"
+#include "library/group_registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+CKifuSequence* SampleGame() {
+    CKifuSequence* main = CreateSequence(0, 0, 1, nullptr);
+    for (int n = 1; n <= 250; ++n) {
+        KifuEntry e{};
+        e.kind = n % 2 ? KindBlack : KindWhite;
+        e.moveNumber = static_cast<int16_t>(n);
+        e.x = static_cast<uint8_t>((n * 7) % 19);
+        e.y = static_cast<uint8_t>((n * 11) % 19);
+        e.elapsed = static_cast<int16_t>(n % 60);
+        e.textIndex = -1;
+        if (n % 10 == 0) {
+            std::wstring comment = L"第" + std::to_wstring(n) + L"手：ここは厚みを生かす一手。";
+            e.textIndex = static_cast<int16_t>(main->AddText(static_cast<int32_t>(comment.size()), comment.c_str()));
+        }
+        main->AppendEntry(e);
+    }
+    return main;
+}
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + L"\\");
+            else DeleteFileW((folder + name).c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+int main() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    DataFolder folder;
+    folder.path = std::wstring(base) + L"banrei-bench-library\\";
+    RemoveTree(folder.path);
+    CreateDirectoryW(folder.path.c_str(), nullptr);
+
+    GroupRegistry registry;
+    registry.Load(folder);
+    constexpr int Games = 1999;
+    CKifuSequence* game = SampleGame();
+
+    Clock::time_point start = Clock::now();
+    CGameList list(folder, &registry);
+    list.Load(registry.GetGroup(1, false));
+    size_t bytes = 0;
+    for (int i = 1; i <= Games; ++i) {
+        GameEntry entry;
+        entry.name = L"対局" + std::to_wstring(i);
+        list.AddCopy(entry, nullptr);
+        bytes += SaveGameFile(list.folder(), *game, list.currentEntry()->id, 1);
+    }
+    list.Save(*game);
+    double writeMs = MillisecondsSince(start);
+
+    start = Clock::now();
+    int loaded = 0;
+    for (int id = 1; id <= Games; ++id) {
+        CKifuSequence* read = CreateSequence(0, 0, 1, nullptr);
+        loaded += LoadGameFile(read, folder, 1, id, nullptr);
+        DisposeSequence(read);
+    }
+    double readMs = MillisecondsSince(start);
+
+    start = Clock::now();
+    BoardGameList boardList(folder, registry);
+    boardList.LoadGroupList(1);
+    double listMs = MillisecondsSince(start);
+
+    constexpr int Singles = 200;
+    start = Clock::now();
+    for (int i = 0; i < Singles; ++i) {
+        CKifuSequence* read = CreateSequence(0, 0, 1, nullptr);
+        LoadGameFile(read, folder, 1, 1000, nullptr);
+        DisposeSequence(read);
+    }
+    double singleMs = MillisecondsSince(start) / Singles;
+
+    std::printf("games written: %d in %.0f ms (%.0f games/s, %.1f MB)\n", Games, writeMs, Games * 1000.0 / writeMs,
+                bytes / 1048576.0);
+    std::printf("games read:    %d in %.0f ms (%.0f games/s)\n", loaded, readMs, loaded * 1000.0 / readMs);
+    std::printf("group game list of %d entries loaded in %.1f ms\n", boardList.CountGameEntries(), listMs);
+    std::printf("one game file (250 moves, 25 comments) loaded in %.3f ms\n", singleMs);
+    DisposeSequence(game);
+    RemoveTree(folder.path);
+    return 0;
+}
