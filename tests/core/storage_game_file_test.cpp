@@ -64,7 +64,7 @@ SequencePtr RichRecord() {
     letter->labelChar = 'A';
     KifuEntry label = Mark(12, MarkLabelPlus, 5, 5);
     label.textIndex = static_cast<int16_t>(main->AddText(2, L"急所"));
-    main->AddLabel(*Add(*main, label));
+    Add(*main, label);
     CKifuSequence* branch = AddChild(*main, 8);
     branch->uniqueId = 17;
     AddMoves(*branch, 9, 14);
@@ -228,6 +228,8 @@ TEST_F(GameFiles, StoryGroupUsesItsOwnFolderAndTheCompactForm) {
     SequencePtr main = RichRecord();
     main->EntryAt(4)->elapsed = 0;  // the compact form keeps no elapsed times
     main->EntryAt(5)->elapsed = 0;
+    // A mark of an earlier move after the last one: a step the compact form cannot hold.
+    Add(*main->ChildInSlot(2), Mark(10, MarkCircle, 1, 1));
     ASSERT_GT(SaveGameFile(folder, *main, 3, StoryGroup), 0u);
     EXPECT_TRUE(folder.storyFolder);
     std::string bytes = ReadFileBytes(temp.file(L"Book\\Kifu\\Game00003.dat"));
@@ -240,7 +242,7 @@ TEST_F(GameFiles, StoryGroupUsesItsOwnFolderAndTheCompactForm) {
     for (size_t at = bytes.find(std::string("\x08\x00\x08\x00", 4)); at != std::string::npos;
          at = bytes.find(std::string("\x08\x00\x08\x00", 4), at + 1))
         ++compactForms;
-    EXPECT_GE(recordForms, 1);  // at least the first setup stone, numbered below the first move
+    EXPECT_EQ(recordForms, 1);
     EXPECT_GT(compactForms, 20);
     SequencePtr read = NewRoot();
     ASSERT_EQ(LoadGameFile(read.get(), folder, StoryGroup, 3, nullptr), 1);
