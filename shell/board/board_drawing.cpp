@@ -83,7 +83,7 @@ void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber) {
 }
 
 // The number to draw on cell, or 0 for none.
-int32_t CIgoBoardBase::NumberForCell(const PointCell* cell, bool force) const {
+int32_t CIgoBoardBase::DisplayedNumber(const PointCell* cell, bool force) const {
     int32_t number = (showNumbers || force) ? cell->moveNumber : 0;
     if (number < numberFromMove) return 0;
     if (number == 0 && cell->shownNumber <= 0) return 0;
@@ -105,7 +105,7 @@ int32_t CIgoBoardBase::NumberForCell(const PointCell* cell, bool force) const {
 void CIgoBoardBase::DrawStoneNumber(const PointCell* cell, bool force) {
     if (stepLimitOn || !backDC) return;
     EnsureNumberFont(NumberFontHeight(true));
-    const int32_t number = NumberForCell(cell, force);
+    const int32_t number = DisplayedNumber(cell, force);
     if (number <= 0) return;
     lastNumberedMove = cell->moveNumber;
     wchar_t text[16];

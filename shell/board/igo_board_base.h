@@ -144,6 +144,9 @@ public:
     void DrawStoneNumber(const PointCell* cell, bool force);
     // Copies the point's square of the board picture into the back buffer.
     void RestorePointBackground(int column, int row);
+    // The number DrawStoneNumber would draw on cell (force: even without showNumbers); 0 for
+    // none.
+    int32_t DisplayedNumber(const PointCell* cell, bool force) const;
 
     // --- Marks (board_marks.cpp) ---
 
@@ -276,7 +279,6 @@ private:
     void WriteMarksOfMove(int n, bool draw);
     void SetDepartureMark();
     void SetLastMoveMarker(PointCell* cell, const KifuEntry* entry, bool keepComment);
-    int32_t NumberForCell(const PointCell* cell, bool force) const;
     void DrawBoardText(const wchar_t* text, const RECT& box, COLORREF colour, HFONT font, int bkMode, COLORREF bk);
     void DrawSquareOutline(const PointCell* cell, float d, int width, COLORREF colour);
     void BlendImage(HBITMAP image, int x, int y, int w, int h, int sourceW, int sourceH, uint8_t alpha);
