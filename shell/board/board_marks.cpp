@@ -318,7 +318,9 @@ void CIgoBoardBase::ClearNumberMarker() {
 }
 
 void CIgoBoardBase::ShowRecentNumbers(bool noInvalidate) {
-    if ((numbersOn && pathDepth > 0) || bookPlaybackOn || recentNumberCount < 0) return;
+    // With every stone numbered ("番号を表示") the recent numbers would be drawn a second time
+    // over the stones' own, a few pixels off.
+    if ((numbersOn && pathDepth > 0) || showNumbers || bookPlaybackOn || recentNumberCount < 0) return;
     const int last = shownMove > 0 ? shownMove : lastMoveOfLine;
     const int first = last - recentNumberCount;
     if (first < 4) return;

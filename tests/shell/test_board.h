@@ -37,6 +37,7 @@ public:
     }
     // One move back, as the window board does it; false at the first move.
     bool StepBack(bool popSequence = true) {
+        if (shownMove == -1) shownMove = lastMoveOfLine;
         if (shownMove <= 1) return false;
         --shownMove;
         ApplyStepBack(popSequence);
