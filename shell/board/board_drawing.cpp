@@ -47,8 +47,16 @@ void CIgoBoardBase::DrawBoardText(const wchar_t* text, const RECT& box, COLORREF
     const COLORREF oldColour = SetTextColor(backDC, colour);
     const int oldMode = SetBkMode(backDC, bkMode);
     const COLORREF oldBk = bkMode == OPAQUE && bk != CLR_INVALID ? SetBkColor(backDC, bk) : CLR_INVALID;
-    RECT r = box;
-    ::DrawTextW(backDC, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+    // One line centred both ways in box, as DrawTextW with DT_CENTER | DT_VCENTER |
+    // DT_SINGLELINE | DT_NOCLIP places it, but without its measuring pass: a full board draws
+    // hundreds of numbers, and DrawTextW costs several times as much per call.
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(backDC, &metrics);
+    const UINT oldAlign = SetTextAlign(backDC, TA_CENTER | TA_TOP | TA_NOUPDATECP);
+    const int length = static_cast<int>(wcslen(text));
+    ExtTextOutW(backDC, (box.left + box.right) / 2, box.top + (box.bottom - box.top - metrics.tmHeight) / 2, 0,
+                nullptr, text, static_cast<UINT>(length), nullptr);
+    SetTextAlign(backDC, oldAlign);
     if (oldBk != CLR_INVALID) SetBkColor(backDC, oldBk);
     SetBkMode(backDC, oldMode);
     SetTextColor(backDC, oldColour);
