@@ -1,0 +1,226 @@
+// The board's life cycle, its images, back buffer and geometry, and the base bodies of the
+// virtual operations.
+#include "shell/board/igo_board_base.h"
+
+#include <cstdlib>
+
+#include "core/common/app_globals.h"
+#include "resources/resource.h"
+#include "shell/board/picture_loading.h"
+
+uint8_t HideLastMoveMark = 0;
+uint8_t MarkDrawNoInvalidate = 0;
+
+CIgoBoardBase::CIgoBoardBase() = default;
+
+CIgoBoardBase::~CIgoBoardBase() {
+    FreeDrawingObjects();
+    delete[] flashSnapshot;
+    flashSnapshot = nullptr;
+    // The record goes with the path (KifuPath's destructor) unless recordNotOwned is set.
+}
+
+void CIgoBoardBase::FreeDrawingObjects() {
+    if (backDC) {
+        if (backDCOriginal) SelectObject(backDC, backDCOriginal);
+        DeleteDC(backDC);
+    }
+    if (backBitmap) DeleteObject(backBitmap);
+    backDC = nullptr;
+    backBitmap = nullptr;
+    backDCOriginal = nullptr;
+    if (fadeDC) DeleteDC(fadeDC);
+    fadeDC = nullptr;
+    if (imageDC) {
+        if (imageDCOriginal) SelectObject(imageDC, imageDCOriginal);
+        DeleteDC(imageDC);
+    }
+    imageDC = nullptr;
+    imageDCOriginal = nullptr;
+    for (HBITMAP* image : {&boardPicture, &whiteStoneImage, &blackStoneImage, &image171, &image172, &image181,
+                           &image158, &image160, &image161}) {
+        if (*image) DeleteObject(*image);
+        *image = nullptr;
+    }
+    for (HFONT* font : {&numberFont, &letterFont, &labelFont}) {
+        if (*font) DeleteObject(*font);
+        *font = nullptr;
+    }
+    if (markPen) DeleteObject(markPen);
+    markPen = nullptr;
+}
+
+// --- Virtual operations: the window classes give them content ---
+
+void CIgoBoardBase::StepForward() {}
+void CIgoBoardBase::RefreshCommandButton(int, int) {}
+void CIgoBoardBase::OnReplayStopped() {}
+void CIgoBoardBase::OnReplayPaused() {}
+void CIgoBoardBase::SetStatusText(const wchar_t*, ...) {}
+void CIgoBoardBase::ShowTurn(int) {}
+void CIgoBoardBase::ShowCaptures(int, int) {}
+void CIgoBoardBase::SelectEntry(KifuEntry*, bool) {}
+void CIgoBoardBase::EnterFlashMode(int32_t) {}
+void CIgoBoardBase::LeaveFlashMode(int32_t) {}
+void CIgoBoardBase::Render() {}
+bool CIgoBoardBase::IsFreeHandicap(int) { return false; }
+void CIgoBoardBase::ShowWarning(const wchar_t*, ...) {}
+
+uint8_t CIgoBoardBase::LastMoveMarkerKind(const KifuEntry* entry) {
+    return entry && (entry->linkFlags & 0x03) ? MarkKindLastMoveVariations : MarkKindLastMove;
+}
+
+// --- Images and geometry ---
+
+void CIgoBoardBase::SelectImage(HBITMAP image) {
+    HGDIOBJ old = SelectObject(imageDC, image);
+    if (!imageDCOriginal) imageDCOriginal = old;
+}
+
+bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
+    const bool large = pictureStyle != 0;
+    const int style = large ? 1 : 0;
+    if (!imageDC) {
+        imageDC = CreateCompatibleDC(nullptr);
+        if (!imageDC) return false;
+    }
+    // A change of size or style replaces the picture, the stones, the fonts and the buffer.
+    if (!boardPicture || loadedIs13x13 != (smallBoard ? 1 : 0) || loadedPictureStyle != style) {
+        if (imageDCOriginal) SelectObject(imageDC, imageDCOriginal);
+        for (HBITMAP* image : {&boardPicture, &whiteStoneImage, &blackStoneImage}) {
+            if (*image) DeleteObject(*image);
+            *image = nullptr;
+        }
+        for (HFONT* font : {&numberFont, &letterFont, &labelFont}) {
+            if (*font) DeleteObject(*font);
+            *font = nullptr;
+        }
+        if (backDC) {
+            if (backDCOriginal) SelectObject(backDC, backDCOriginal);
+            DeleteDC(backDC);
+        }
+        if (backBitmap) DeleteObject(backBitmap);
+        backDC = nullptr;
+        backBitmap = nullptr;
+        backDCOriginal = nullptr;
+        const int id = smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
+        boardPicture = static_cast<HBITMAP>(
+            LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        if (!boardPicture) return false;
+        loadedIs13x13 = smallBoard ? 1 : 0;
+        loadedPictureStyle = style;
+        pictureScale = large ? 1.733f : 1.0f;
+    }
+    BITMAP bm = {};
+    GetObjectW(boardPicture, sizeof(bm), &bm);
+    backWidth = bm.bmWidth;
+    backHeight = bm.bmHeight;
+    originX = large ? 41 : 23;
+    originY = large ? 41 : 26;
+    const int lines = smallBoard ? 12 : 18;
+    spacingX = static_cast<float>(backWidth - 2 * originX) / static_cast<float>(lines);
+    spacingY = static_cast<float>(backHeight - 2 * originY) / static_cast<float>(lines);
+    if (!image171) {
+        image171 = LoadPngResource(imageDC, IDPNG_LAST_MOVE);
+        image172 = LoadPngResource(imageDC, IDPNG_LAST_MOVE_VARIATIONS);
+        image181 = LoadPngResource(imageDC, IDPNG_RECEIVED_MOVE);
+        image158 = LoadPngResource(imageDC, IDPNG_PRINT_STAR_POINT);
+        image161 = LoadPngResource(imageDC, IDPNG_PRINT_STONE_WHITE);
+        image160 = LoadPngResource(imageDC, IDPNG_PRINT_STONE_BLACK);
+        BITMAP m = {};
+        if (image171 && GetObjectW(image171, sizeof(m), &m)) image171Width = m.bmWidth;
+        if (image181 && GetObjectW(image181, sizeof(m), &m)) {
+            image181Width = m.bmWidth;
+            image181Height = m.bmHeight;
+        }
+    }
+    if (!whiteStoneImage || !blackStoneImage) {
+        whiteStoneImage = LoadPngResource(imageDC, large ? IDPNG_STONE_WHITE_LARGE : IDPNG_STONE_WHITE);
+        blackStoneImage = LoadPngResource(imageDC, large ? IDPNG_STONE_BLACK_LARGE : IDPNG_STONE_BLACK);
+        if (!whiteStoneImage || !blackStoneImage) return false;
+    }
+    BITMAP stone = {};
+    GetObjectW(whiteStoneImage, sizeof(stone), &stone);
+    stoneSourceSize = stone.bmWidth;
+    stoneScale = spacingX / static_cast<float>(stoneSourceSize);
+    stoneSize = static_cast<int32_t>(stoneScale * static_cast<float>(stoneSourceSize));
+    stoneHalf = stoneSize / 2;
+    return true;
+}
+
+bool CIgoBoardBase::RedrawBackBuffer() {
+    if (!boardPicture || !imageDC) return false;
+    if (!backDC) {
+        HDC screen = GetDC(nullptr);
+        backDC = CreateCompatibleDC(screen);
+        backBitmap = CreateCompatibleBitmap(screen, backWidth, backHeight);
+        ReleaseDC(nullptr, screen);
+        if (!backDC || !backBitmap) return false;
+        backDCOriginal = SelectObject(backDC, backBitmap);
+    }
+    SelectImage(boardPicture);
+    if (!BitBlt(backDC, 0, 0, backWidth, backHeight, imageDC, 0, 0, SRCCOPY)) return false;
+    const GameEntryFields game = GameFields();
+    numberFromMove = (game.runtimeFlags & 1) ? game.lastSentMove : 0;
+    DrawPosition();
+    ShowLastReceivedMove();
+    if (boardWindow && pictureWindow) {
+        RECT picture;
+        GetWindowRect(pictureWindow, &picture);
+        MapWindowPoints(nullptr, boardWindow, reinterpret_cast<POINT*>(&picture), 2);
+        InvalidateRect(boardWindow, &picture, FALSE);
+    }
+    return true;
+}
+
+POINT CIgoBoardBase::PointCenter(int column, int row) const {
+    return {static_cast<LONG>(static_cast<float>(column) * spacingX) + originX,
+            static_cast<LONG>(static_cast<float>(row) * spacingY) + originY};
+}
+
+POINT CIgoBoardBase::HitTestPoint(int x, int y) const {
+    const POINT none{-1, -1};
+    if (spacingX <= 0 || spacingY <= 0) return none;
+    const int column = static_cast<int>(static_cast<float>(x) / spacingX);
+    const int row = static_cast<int>(static_cast<float>(y) / spacingY);
+    const POINT centre = PointCenter(column, row);
+    const int tolerance = static_cast<int>(static_cast<float>(stoneHalf) * 0.95f);
+    if (std::abs(x - centre.x) > tolerance || std::abs(y - centre.y) > tolerance) return none;
+    // Only a pixel in the margin could name a line past the last; the tolerance refuses it on
+    // the program's pictures, and this keeps every result on the board whatever the picture.
+    if (column < 0 || row < 0 || column > maxIndex || row > maxIndex) return none;
+    return {column, row};
+}
+
+void CIgoBoardBase::InvalidateSquare(int x, int y, int size) {
+    if (!boardWindow || !pictureWindow || backWidth <= 0) return;
+    RECT board, picture;
+    GetWindowRect(boardWindow, &board);
+    GetWindowRect(pictureWindow, &picture);
+    const float scale = static_cast<float>(picture.right - picture.left) / static_cast<float>(backWidth);
+    RECT r;
+    r.left = static_cast<LONG>(static_cast<float>(x) * scale) - board.left + picture.left;
+    r.top = static_cast<LONG>(static_cast<float>(y) * scale) - board.top + picture.top;
+    r.right = r.left + static_cast<LONG>(static_cast<float>(size) * scale);
+    r.bottom = r.top + static_cast<LONG>(static_cast<float>(size) * scale);
+    InvalidateRect(boardWindow, &r, FALSE);
+}
+
+void CIgoBoardBase::InvalidatePoint(int column, int row) {
+    const POINT c = PointCenter(column, row);
+    InvalidateSquare(c.x - stoneHalf, c.y - stoneHalf, stoneSize);
+}
+
+void CIgoBoardBase::InvalidateCellSquare(const PointCell* cell) {
+    if (!MarkDrawNoInvalidate) InvalidatePoint(cell->x, cell->y);
+}
+
+bool CIgoBoardBase::RedrawPoint(int column, int row) {
+    PointCell* cell = CellAt(column, row);
+    if (!cell) return true;
+    RestorePointBackground(column, row);
+    cell->stone = StoneEmpty;
+    cell->captured = 0;
+    InvalidatePoint(column, row);
+    return true;
+}

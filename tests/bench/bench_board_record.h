@@ -1,0 +1,50 @@
+// A board for the benchmarks with a legal random game of the given length (captures included).
+#pragma once
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "core/rules/go_rules.h"
+#include "shell/board/igo_board_base.h"
+
+inline double BenchNow() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+class BenchBoard : public CIgoBoardBase {
+public:
+    bool drawing = false;
+    void Render() override {
+        if (drawing) RedrawBackBuffer();
+    }
+};
+
+// Fills board's record with moves legal moves played at random points; returns the captures.
+inline int BuildRandomGame(CIgoBoardBase& board, int moves, unsigned seed) {
+    board.ClearKifu();
+    BoardGrid scratch;
+    std::srand(seed);
+    int captures = 0;
+    for (int n = 1; n <= moves;) {
+        const int x = std::rand() % 19, y = std::rand() % 19;
+        if (CheckMove(scratch, x, y, n) != MoveVerdict::Legal) continue;
+        captures += PlayStone(scratch, x, y, n);
+        KifuEntry e{};
+        e.kind = n % 2 ? KindBlack : KindWhite;
+        e.moveNumber = static_cast<int16_t>(n);
+        e.x = static_cast<uint8_t>(x);
+        e.y = static_cast<uint8_t>(y);
+        e.textIndex = -1;
+        board.mainSequence->AppendEntry(e);
+        ++n;
+    }
+    board.SetPathToSequence(board.mainSequence);
+    return captures;
+}

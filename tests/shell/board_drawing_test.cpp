@@ -1,0 +1,220 @@
+// Drawing the board into its back buffer: geometry, stones, numbers, marks and hit testing.
+// Every drawn position is also saved as a PNG beside the test program (board_pictures\) for a
+// person to look at.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/common/app_globals.h"
+#include "core/common/handle_guards.h"
+#include "core/rules/go_rules.h"
+#include "core/storage/settings_record.h"
+#include "resources/resource.h"
+#include "test_board.h"
+
+namespace {
+
+// Writes the back buffer to board_pictures\<name>.png beside the test program.
+void SavePicture(const TestBoard& board, const char* name) {
+    const int w = board.backWidth, h = board.backHeight;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    GdiObject dib(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    MemoryDC dc;
+    if (!dib || !bits || !dc) return;
+    {
+        SelectedObject selected(dc.get(), dib.get());
+        BitBlt(dc.get(), 0, 0, w, h, board.backDC, 0, 0, SRCCOPY);
+    }
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    folder = folder.substr(0, folder.find_last_of(L'\\')) + L"\\board_pictures";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\" + std::wstring(name, name + strlen(name)) + L".png";
+    FILE* out = _wfopen(file.c_str(), L"wb");
+    if (!out) return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+    if (!setjmp(png_jmpbuf(png))) {
+        png_init_io(png, out);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+                row[x * 3] = (p >> 16) & 0xFF;
+                row[x * 3 + 1] = (p >> 8) & 0xFF;
+                row[x * 3 + 2] = p & 0xFF;
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    fclose(out);
+}
+
+int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+bool IsRed(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80; }
+
+class BoardDrawing : public testing::Test {
+protected:
+    void SetUp() override {
+        Settings = SettingsRecord{};
+        HideLastMoveMark = 0;
+        RecordDiagramView = 0;
+        board.drawing = true;
+        board.boardDisplayHeight = 920;
+        ASSERT_TRUE(board.LoadBoardImages(false, 0));
+    }
+    void TearDown() override { HideLastMoveMark = 0; }
+    COLORREF At(int x, int y) const { return GetPixel(board.backDC, x, y); }
+    COLORREF AtPoint(int column, int row, int dx = 0, int dy = 0) const {
+        const POINT c = board.PointCenter(column, row);
+        return At(c.x + dx, c.y + dy);
+    }
+    // Pixels of the point's square that differ from the board picture.
+    int ChangedPixels(int column, int row, int radius) const {
+        // A picture of its own: the board's may be selected into the board's image DC.
+        GdiObject bitmap(LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDB_BOARD19), IMAGE_BITMAP, 0, 0,
+                                    LR_CREATEDIBSECTION));
+        MemoryDC picture;
+        SelectedObject selected(picture.get(), bitmap.get());
+        const POINT c = board.PointCenter(column, row);
+        int changed = 0;
+        for (int y = c.y - radius; y <= c.y + radius; ++y)
+            for (int x = c.x - radius; x <= c.x + radius; ++x) changed += GetPixel(picture.get(), x, y) != At(x, y);
+        return changed;
+    }
+    int RedPixels(int column, int row) const {
+        const POINT c = board.PointCenter(column, row);
+        int red = 0;
+        for (int y = c.y - board.stoneHalf; y < c.y + board.stoneHalf; ++y)
+            for (int x = c.x - board.stoneHalf; x < c.x + board.stoneHalf; ++x) red += IsRed(At(x, y));
+        return red;
+    }
+    TestBoard board;
+};
+
+TEST_F(BoardDrawing, GeometryOfBothPictureStyles) {
+    struct Case {
+        int style;
+        float spacingX, spacingY;
+        int stoneSize, stoneHalf, tolerance;
+    };
+    for (const Case c : {Case{0, 45.0f, 48.22f, 45, 22, 20}, Case{1, 77.78f, 84.33f, 77, 38, 36}}) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(board.LoadBoardImages(false, c.style));
+        EXPECT_NEAR(board.spacingX, c.spacingX, 0.01);
+        EXPECT_NEAR(board.spacingY, c.spacingY, 0.01);
+        EXPECT_EQ(board.stoneSize, c.stoneSize);
+        EXPECT_EQ(board.stoneHalf, c.stoneHalf);
+        // Hits within the tolerance of an intersection, none beyond it or midway between two.
+        const POINT p = board.PointCenter(7, 11);
+        EXPECT_EQ(board.HitTestPoint(p.x + c.tolerance, p.y).x, 7);
+        EXPECT_EQ(board.HitTestPoint(p.x, p.y - c.tolerance).y, 11);
+        EXPECT_EQ(board.HitTestPoint(p.x + c.tolerance + 1, p.y).x, -1);
+        const POINT q = board.PointCenter(8, 11);
+        EXPECT_EQ(board.HitTestPoint((p.x + q.x) / 2, p.y).x, -1);
+        EXPECT_EQ(board.HitTestPoint(board.backWidth - 1, board.backHeight - 1).x, -1);
+        EXPECT_EQ(board.HitTestPoint(-5, -5).x, -1);
+    }
+}
+
+TEST_F(BoardDrawing, StonesNumbersAndTheEmptyBoard) {
+    CKifuSequence& s = board.NewRecord();
+    Add(s, Move(1, 3, 3));
+    Add(s, Move(2, 15, 15));
+    Add(s, Move(3, 15, 3));
+    HideLastMoveMark = 1;  // only the number on the newest stone
+    board.ShowMove(-1);
+    SavePicture(board, "stones_newest_number");
+    EXPECT_LT(Brightness(AtPoint(3, 3)), 300);    // black stone
+    EXPECT_GT(Brightness(AtPoint(15, 15)), 600);  // white stone
+    EXPECT_EQ(ChangedPixels(9, 12, board.stoneHalf), 0);  // an empty point shows the board
+    // Without "番号を表示" only the newest stone carries its number.
+    EXPECT_GT(ChangedPixels(15, 3, 8) > 0 ? 1 : 0, 0);
+    EXPECT_EQ(board.lastNumberedMove, 3);
+    int whiteOnNewest = 0, whiteOnOlder = 0;
+    for (int d = -8; d <= 8; ++d)
+        for (int e = -8; e <= 8; ++e) {
+            whiteOnNewest += Brightness(AtPoint(15, 3, d, e)) > 600;
+            whiteOnOlder += Brightness(AtPoint(3, 3, d, e)) > 600;
+        }
+    EXPECT_GT(whiteOnNewest, 10);
+    EXPECT_EQ(whiteOnOlder, 0);
+    // Stepping back moves the number to the stone now newest.
+    board.StepBack();
+    SavePicture(board, "stones_step_back");
+    EXPECT_EQ(ChangedPixels(15, 3, board.stoneHalf), 0);
+    EXPECT_EQ(board.lastNumberedMove, 2);
+}
+
+TEST_F(BoardDrawing, MarksOverStonesAndLettersOnEmptyPoints) {
+    CKifuSequence& s = board.NewRecord();
+    Add(s, Move(1, 3, 3));
+    Add(s, Move(2, 4, 3));
+    Add(s, Mark(2, MarkCircle, 3, 3));
+    KifuEntry letter = Mark(2, MarkCapital, 6, 6);
+    letter.labelChar = 1;  // "B"
+    Add(s, letter);
+    Add(s, Mark(2, MarkTriangle, 10, 10));
+    Add(s, Mark(2, MarkCross, 12, 12));
+    Add(s, Mark(2, MarkSquare, 4, 3));
+    board.ShowMove(-1);
+    SavePicture(board, "marks");
+    EXPECT_GT(RedPixels(3, 3), 20);    // circle over the black stone
+    EXPECT_GT(RedPixels(4, 3), 20);    // square over the white stone
+    EXPECT_GT(RedPixels(10, 10), 10);  // triangle and cross on empty points
+    EXPECT_GT(RedPixels(12, 12), 10);
+    EXPECT_EQ(board.circleMarkX, 3);
+    // The letter's background hides the grid lines under it.
+    int orange = 0;
+    for (int d = -board.stoneHalf; d < board.stoneHalf; ++d) orange += AtPoint(6, 6, d, 0) == RGB(255, 200, 100);
+    EXPECT_GT(orange, 3);
+    // The newest move shows its marker.
+    EXPECT_GT(ChangedPixels(4, 3, 4), 0);
+}
+
+TEST_F(BoardDrawing, HintStonesAndAFullGame) {
+    Settings.branchMarksOnBoard = 1;
+    CKifuSequence& s = board.NewRecord();
+    AddMoves(s, 1, 4);
+    CKifuSequence* branch = AddChild(s, 4, SequenceBranch);
+    Add(*branch, Move(5, 9, 9));
+    Add(s, Move(5, 5, 5));
+    s.FindByNumber(4)->linkFlags |= SequenceBranch;
+    board.ShowMove(4);
+    board.StepForward();
+    // While move 5 is shown, the branch's other first move shows as a small hint stone.
+    EXPECT_EQ(board.CellOf(9, 9).marker, MarkKindHintBranchBlack);
+    EXPECT_GT(ChangedPixels(9, 9, 3), 0);
+    SavePicture(board, "hint_stone");
+}
+
+TEST_F(BoardDrawing, LargePictureWithManyStonesAndNumbers) {
+    ASSERT_TRUE(board.LoadBoardImages(false, 1));
+    board.boardDisplayHeight = 920;
+    CKifuSequence& s = board.NewRecord();
+    int n = 0;
+    for (int y = 0; y < 19 && n < 120; y += 2)
+        for (int x = 0; x < 19 && n < 120; ++x) {
+            ++n;
+            Add(s, Move(n, x, y + (n % 2)));
+        }
+    board.showNumbers = board.numbersOn = 1;
+    board.recentNumberCount = 3;
+    board.ShowMove(-1);
+    SavePicture(board, "large_numbers");
+    EXPECT_LT(Brightness(AtPoint(0, 1, board.stoneHalf / 2, board.stoneHalf / 2)), 300);
+}
+
+}  // namespace
