@@ -26,10 +26,14 @@ wine_server() {
 }
 
 # Wine environment for one architecture, with its prefix inside the build folder so that a
-# test run never touches a user's own prefix.
+# test run never touches a user's own prefix. The second argument "run" picks the prefix of the
+# run command, whose windows are ordinary X windows; the test prefix puts every window in one
+# virtual desktop, since on a bare X display Wine waits up to two seconds each time a
+# top-level window is hidden or destroyed.
 wine_env() {
   local arch=$1
   export WINEPREFIX="$BUILD/wineprefix-$arch"
+  [ "${2:-}" = run ] && WINEPREFIX="$BUILD/wineprefix-run-$arch"
   export WINEARCH=$([ "$arch" = i686 ] && echo win32 || echo win64)
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -39,9 +43,9 @@ wine_env() {
 
 # Creates the prefix once, with the Japanese font substitutes the program's face names need.
 wine_prefix() {
-  local arch=$1
-  wine_env "$arch"
-  [ -f "$WINEPREFIX/.banrei-ready" ] && return 0
+  local arch=$1 kind=${2:-tests}
+  wine_env "$arch" "$kind"
+  [ -f "$WINEPREFIX/.banrei-ready-2" ] && return 0
   rm -rf "$WINEPREFIX"
   "$WINELOADER" wineboot -i >/dev/null 2>&1 || true
   local reg="$BUILD/fonts-$arch.reg"
@@ -61,10 +65,13 @@ Windows Registry Editor Version 5.00
 "Meiryo"="IPAPGothic"
 "メイリオ"="IPAPGothic"
 REG
+  if [ "$kind" = tests ]; then
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1280x1024"\n' >> "$reg"
+  fi
   iconv -f UTF-8 -t UTF-16LE "$reg" | { printf '\xff\xfe'; cat; } > "$reg.u16"
   "$WINELOADER" regedit /S "$(winepath_of "$reg.u16")" >/dev/null 2>&1 || "$WINELOADER" regedit "$reg.u16" >/dev/null 2>&1
   "$WINESERVER" -w
-  touch "$WINEPREFIX/.banrei-ready"
+  touch "$WINEPREFIX/.banrei-ready-2"
 }
 
 winepath_of() { echo "Z:$(echo "$1" | sed 's#/#\\#g')"; }

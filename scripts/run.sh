@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/setup.sh"
 arch=$(test_arch)
 BANREI_NO_TESTS=1 bash "$here/build.sh" "$arch" Banrei
-wine_prefix "$arch"
+wine_prefix "$arch" run
 export LC_ALL=${LC_ALL:-ja_JP.UTF-8}
 exe="$BUILD/$arch/bin/Banrei.exe"
 if [ -n "${DISPLAY:-}" ]; then
