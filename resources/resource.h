@@ -18,3 +18,35 @@
 #define IDPNG_PRINT_STAR_POINT 158
 #define IDPNG_PRINT_STONE_BLACK 160
 #define IDPNG_PRINT_STONE_WHITE 161
+
+// Application shell: icons, menus, accelerators, dialogs and their controls.
+#define IDI_PROGRAM 107
+#define IDI_PROGRAM_SMALL 118
+#define IDM_MAIN 109
+#define IDM_BOOK 110
+#define IDM_POPUPS 150
+#define IDA_MAIN 109
+#define IDD_ABOUT 103
+#define IDD_WINDOW_SIZE 291
+#define IDC_VERSION_LINE 1178
+#define IDC_SUPPORT_SITE 1003
+#define IDC_INQUIRY_MAIL 1151
+#define IDC_SIZE_640 1205
+#define IDC_SIZE_704 1206
+#define IDC_SIZE_768 1207
+#define IDC_SIZE_832 1208
+#define IDC_SIZE_896 1209
+#define IDC_SIZE_960 1210
+
+// Texts of the program's own module (never taken from a language library).
+#define IDS_PROGRAM_TITLE 103
+#define IDS_MAIN_WINDOW_CLASS 109
+
+// Commands the main window handles itself.
+#define IDM_ABOUT 114
+#define IDM_EXIT 115
+#define IDM_WINDOW_SIZE 717
+
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif

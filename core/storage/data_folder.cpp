@@ -27,9 +27,14 @@ std::wstring WithoutTrailingSlash(std::wstring path) {
 bool InitDataFolder(DataFolder& folder) {
     folder.path.clear();
     wchar_t base[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(MainWindow, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
-                                SHGFP_TYPE_CURRENT, base)) || base[0] == 0)
-        return false;
+    // Test hook: tests that start the program give it a scratch application-data folder.
+    DWORD overridden = GetEnvironmentVariableW(L"BANREI_TEST_APPDATA", base, MAX_PATH);
+    if (overridden == 0 || overridden >= MAX_PATH) {
+        base[0] = 0;
+        if (FAILED(SHGetFolderPathW(MainWindow, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                    SHGFP_TYPE_CURRENT, base)) || base[0] == 0)
+            return false;
+    }
     std::wstring path = WithoutTrailingSlash(base) + L"\\Sorahane Kobo";
     EnsureFolder(path);
     path += L"\\Moruka";

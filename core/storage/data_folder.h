@@ -22,7 +22,8 @@ constexpr size_t DataPathChars = 260;
 
 // Sets folder.path to the roaming application-data folder + "\Sorahane Kobo\Moruka\", creating
 // the two folders when missing. The owner is left alone. False (path empty) when the
-// application-data folder cannot be determined.
+// application-data folder cannot be determined. The environment variable BANREI_TEST_APPDATA,
+// when set, replaces the application-data folder (a test hook for tests that start the program).
 bool InitDataFolder(DataFolder& folder);
 // Opens the data folder in the shell ("open", shown normally, owned by the main window).
 void OpenDataFolder(const DataFolder& folder);

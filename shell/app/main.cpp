@@ -1,19 +1,8 @@
-// Banrei's entry point.
+// Banrei's entry point. The board's code installs its MainBoardHooks here, before RunProgram.
 #include <windows.h>
 
-#include "core/common/app_globals.h"
-#include "core/common/language_library.h"
-#include "core/common/string_table.h"
+#include "shell/app/application.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    ProgramInstance = instance;
-    LCID locale = GetUserDefaultLCID();
-    JapaneseUi = PRIMARYLANGID(LANGIDFROMLCID(locale)) == LANG_JAPANESE;
-    if (!JapaneseUi) LoadLanguageDll(locale);
-    if (!ResourceInstance) ResourceInstance = ProgramInstance;
-    PreloadStrings();
-
-    FreePreloadedStrings();
-    if (LanguageLibrary) FreeLibrary(LanguageLibrary);
-    return 0;
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+    return RunProgram(instance, commandLine, showCommand);
 }

@@ -1,0 +1,44 @@
+#include "shell/app/window_placement.h"
+
+namespace {
+
+// Keeps [position, position + size) inside [low, high); reserve is left free at the high end
+// when the size had to shrink (the task bar below the window).
+void KeepInside(int32_t& position, int32_t& size, int32_t low, int32_t high, int32_t reserve) {
+    if (position + size > high) {
+        position = high - size - reserve;
+        if (position < low) {
+            position = low;
+            size = high - low - reserve;
+        }
+    } else if (position < low) {
+        position = low;
+    }
+}
+
+}  // namespace
+
+WindowRect PlaceMainWindow(WindowRect& stored, const RECT& desktop, bool movieMode) {
+    bool usable = stored.x > -1600 && stored.width > 0;
+    WindowRect r = usable ? stored : DefaultMainWindowRect;
+    WindowRect before = r;
+    KeepInside(r.x, r.width, desktop.left, desktop.right, 0);
+    KeepInside(r.y, r.height, desktop.top, desktop.bottom, 32);
+    if (!(r == before)) stored = r;
+    if (movieMode) {
+        r.width = MovieWidth;
+        r.height = MovieHeight;
+    }
+    return r;
+}
+
+RECT DesktopRect() {
+    int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0) {
+        RECT desktop{};
+        GetWindowRect(GetDesktopWindow(), &desktop);
+        return desktop;
+    }
+    return RECT{left, top, left + width, top + height};
+}
