@@ -7,6 +7,8 @@
 
 #include "core/formats/sgf_game_info.h"
 
+struct GameEntry;
+
 // The board's side of record reading and writing. The board (a higher layer) implements it.
 class SgfBoardAccess {
 public:
@@ -21,15 +23,18 @@ public:
     virtual int AddMember(std::wstring_view name, int16_t type) = 0;
     // The name of a member id (any type, aliases followed); empty when there is none.
     virtual std::wstring MemberName(int id) = 0;
+    // The entry of the game the board shows, or null (none here).
+    virtual const GameEntry* CurrentGameEntry() { return nullptr; }
 };
 
-// Reads a UGF text's title for the header read (the UGF reader sets it); null: no UGF reading.
-using UgfTitleReader = bool (*)(std::wstring_view text, std::wstring& title);
-extern UgfTitleReader UgfHeaderReader;
+// Shows string 11604 ("ファイルは処理できない形式です。 %s") with the path through the board's
+// warning line, or as a message box without a board.
+void WarnUnreadableSgfKind(SgfBoardAccess* board, const wchar_t* path);
 
 // The header read of a file (null path: the clipboard): a name that is neither SGF nor UGF
 // shows string 11604 with the path through the board (or the message box without one) and
 // gives false; an unreadable file or clipboard gives false. Otherwise info holds the game
 // information (cleared first), name the name built from the root texts, and the result is true
-// when the text holds at least one "(". A UGF text goes to UgfHeaderReader for its title.
+// when the text holds at least one "(". A UGF text gives its title as the name (false
+// without a TITLE line).
 bool ReadSgfHeaderFile(const wchar_t* path, SgfBoardAccess* board, SgfGameInfo& info, std::wstring& name);

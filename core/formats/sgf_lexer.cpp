@@ -40,6 +40,7 @@ SgfToken PropertyToken(wchar_t a, wchar_t b) {
     case 'C' << 8 | 'R': return SgfCR;
     case 'S' << 8 | 'Q': return SgfSQ;
     case 'L' << 8 | 'B': return SgfLB;
+    case 'R' << 8 | 'F': return SgfRF;
     default: return SgfEnd;
     }
 }

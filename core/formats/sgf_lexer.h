@@ -16,13 +16,15 @@
 
 #include "core/common/date_time.h"
 
-// Tokens of NextSgfToken. Codes 26 to 29 are not used.
+// Tokens of NextSgfToken. Code 26 is RF, the program's mark on the first node of a variation
+// that is a reference sequence (a move played instead of the line's move of the same number);
+// other programs pass it over as an unknown property. Codes 27 to 29 are not used.
 enum SgfToken : int {
     SgfEnd = -1, SgfNul = 0, SgfOpen = 1, SgfClose = 2, SgfNode = 3,
     SgfFF = 4, SgfGM = 5, SgfSZ = 6, SgfHA = 7, SgfKM = 8, SgfRE = 9, SgfAP = 10,
     SgfAB = 11, SgfAW = 12, SgfW = 13, SgfB = 14, SgfC = 15, SgfEV = 16, SgfGC = 17,
     SgfGN = 18, SgfPB = 19, SgfPW = 20, SgfDT = 21, SgfRO = 22, SgfBR = 23, SgfWR = 24,
-    SgfPC = 25, SgfMA = 30, SgfTR = 31, SgfCR = 32, SgfSQ = 33, SgfLB = 34
+    SgfPC = 25, SgfRF = 26, SgfMA = 30, SgfTR = 31, SgfCR = 32, SgfSQ = 33, SgfLB = 34
 };
 
 // Column (or row) index that stands for a pass ("t").

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cwchar>
 
-#include "core/common/handle_guards.h"
+#include "core/common/file_io.h"
 
 const wchar_t* SgfCaProperty(int encoding) {
     switch (encoding) {
@@ -74,18 +74,7 @@ bool SgfOutput::Save(const wchar_t* path) const {
 
 bool WriteWholeFileChecked(const wchar_t* path, std::string_view bytes) {
     if (!path || !*path) return false;
-    FileHandle file(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-        DWORD wrote = 0;
-        ok = WriteFile(file.get(), bytes.data() + done, want, &wrote, nullptr) && wrote == want;
-        done += wrote;
-    }
-    ok = FlushFileBuffers(file.get()) && ok;
-    ok = CloseHandle(file.release()) && ok;
-    if (!ok) DeleteFileW(path);
-    return ok;
+    // The bytes go to a temporary file beside path first; the old file is replaced only after
+    // every write and the flush succeeded, so a failed save keeps it.
+    return WriteFileReplacing(path, bytes.data(), bytes.size());
 }

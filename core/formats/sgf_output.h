@@ -30,7 +30,7 @@ public:
     // the text cannot be converted (the bytes are then empty).
     bool Encode(std::string& bytes) const;
     // Encodes and writes the file whole, replacing what path held; false on any failure of
-    // the conversion, the creation or a write (a partly written file is removed).
+    // the conversion, the creation or a write, and then path keeps what it held.
     bool Save(const wchar_t* path) const;
 
 private:
@@ -39,5 +39,5 @@ private:
 };
 
 // Writes bytes as the whole new content of path: false when the file cannot be created or a
-// write or the close fails, and then no partial file is left behind.
+// write or the flush fails; path then keeps what it held and no partial file is left behind.
 bool WriteWholeFileChecked(const wchar_t* path, std::string_view bytes);

@@ -77,6 +77,7 @@ void WriteSequenceInto(SgfOutput& out, const CKifuSequence& sequence, int start,
     if (siblings) out.WriteSgfText(L"(\r\n");
     std::vector<BranchPoint> points;
     LineCounts counts;
+    bool wroteNode = false;
     for (int i = start < 0 ? 0 : start; i < sequence.entryCount; ++i) {
         const KifuEntry& e = sequence.At(i);
         if (e.kind == KindLink) {
@@ -96,6 +97,10 @@ void WriteSequenceInto(SgfOutput& out, const CKifuSequence& sequence, int start,
             }
         }
         if (!WriteNode(out, sequence, e, withComments)) continue;
+        // A reference sequence reads back as a branch beside the move it replaces unless its
+        // first node says what it is.
+        if (!wroteNode && IsReference(&sequence)) out.WriteSgfText(L"RF[1]");
+        wroteNode = true;
         ++counts.sinceOpening;
         if (++counts.onLine == 10) {
             out.WriteSgfText(L"\r\n");

@@ -145,6 +145,8 @@ public:
     // Stores a comment (backslashes become CR and LF alternately) and returns its index, or -1
     // when 2048 texts or 16 pools are used or the text is longer than 16383 units.
     int32_t AddText(int32_t length, const wchar_t* text);
+    // Stores a comment exactly as given (a backslash stays a backslash); otherwise as AddText.
+    int32_t AddRawText(int32_t length, const wchar_t* text);
     // The NUL-terminated text of index, or null when there is none. Owned by the sequence.
     const wchar_t* GetText(int32_t index) const;
     // Length in characters of the text of index, or -1 when there is none.
@@ -198,6 +200,7 @@ public:
 private:
     bool EnsureEntryRoom(int32_t position);
     const TextIndexEntry* IndexRow(int32_t index) const;
+    int32_t StoreText(int32_t length, const wchar_t* text, bool backslashBreaks);
     void FreeChildren();
     void FreeTextStore();
     void MoveChildInto(CKifuSequence& other, KifuEntry& link, int32_t otherSlot);

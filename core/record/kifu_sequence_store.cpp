@@ -46,7 +46,11 @@ const TextIndexEntry* CKifuSequence::IndexRow(int32_t index) const {
     return &textIndexChunks[chunk][index % IndexRowsPerChunk];
 }
 
-int32_t CKifuSequence::AddText(int32_t length, const wchar_t* text) {
+int32_t CKifuSequence::AddText(int32_t length, const wchar_t* text) { return StoreText(length, text, true); }
+
+int32_t CKifuSequence::AddRawText(int32_t length, const wchar_t* text) { return StoreText(length, text, false); }
+
+int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backslashBreaks) {
     if (!text || length < 0 || length > TextPoolUnits - 1 || textCount >= MaxTexts) return -1;
     const int32_t index = textCount;
     const int32_t chunk = index / IndexRowsPerChunk;
@@ -68,7 +72,7 @@ int32_t CKifuSequence::AddText(int32_t length, const wchar_t* text) {
     bool nextIsReturn = true;
     for (int32_t i = 0; i < length; ++i) {
         wchar_t c = text[i];
-        if (c == L'\\') {
+        if (c == L'\\' && backslashBreaks) {
             c = nextIsReturn ? L'\r' : L'\n';
             nextIsReturn = !nextIsReturn;
         }
@@ -283,7 +287,7 @@ void CKifuSequence::MergeFrom(CKifuSequence& other) {
         }
         if (oldText < 0) continue;
         const wchar_t* text = other.GetText(oldText);
-        stored->textIndex = static_cast<int16_t>(text ? AddText(other.TextLength(oldText), text) : -1);
+        stored->textIndex = static_cast<int16_t>(text ? AddRawText(other.TextLength(oldText), text) : -1);
         // A label's row must name the text in this sequence's store, not the other's.
         if (IsLabelMark(*stored)) {
             if (stored->textIndex >= 0) {

@@ -1,0 +1,456 @@
+#include "core/formats/sgf_tree_read.h"
+
+#include <vector>
+
+#include "core/formats/sgf_game_entry.h"
+#include "core/formats/sgf_lexer.h"
+
+namespace {
+
+constexpr size_t MaxFrames = 512;
+
+// A level of the standard nesting: the sequence its nodes go into, the move number where it
+// began, its "(" depth, and whether its "(" made a branch.
+struct VariationFrame {
+    CKifuSequence* sequence;
+    int moveNumber;
+    int depth;
+    bool branch;
+};
+
+// One property of the node being read, kept until the node ends.
+struct NodeItem {
+    SgfToken token;
+    uint8_t x, y;
+    wchar_t label;
+    size_t textStart, textLength;  // comments, in nodeTexts_
+};
+
+bool IsMark(SgfToken t) { return t == SgfCR || t == SgfSQ || t == SgfTR || t == SgfMA || t == SgfLB; }
+
+KifuEntry NewEntry(uint8_t kind, int number, uint8_t x, uint8_t y) {
+    KifuEntry e{};
+    e.kind = kind;
+    e.moveNumber = static_cast<int16_t>(number);
+    e.x = x;
+    e.y = y;
+    e.textIndex = -1;
+    return e;
+}
+
+class SgfTreeReader {
+public:
+    SgfTreeReader(std::wstring_view text, KifuPath& board, GameEntry& entry, SgfBoardAccess* members, bool external,
+                  SgfTreeReadResult& result)
+        : reader_(text), board_(board), entry_(entry), members_(members), external_(external), result_(result),
+          current_(board.mainSequence) {}
+
+    void Run();
+
+private:
+    void TakeToken(SgfToken token);
+    void NoteNodeItem(SgfToken token);
+    void FlushNode();
+    void AddSetupStone(const NodeItem& item);
+    KifuEntry* AddMove(const NodeItem& item);
+    KifuEntry* AddMark(const NodeItem& item);
+    void AttachComment(KifuEntry* target, std::wstring_view text);
+    void MakeReference(CKifuSequence* child);
+    void OpenStandard();
+    void CloseStandard();
+    void OpenOlder();
+    void CloseOlder();
+    CKifuSequence* NewBranch(int branchPoint, int linkType, bool insert);
+    void MakeCurrent(CKifuSequence* sequence);
+
+    SgfReader reader_;
+    KifuPath& board_;
+    GameEntry& entry_;
+    SgfBoardAccess* members_;
+    bool external_;
+    SgfTreeReadResult& result_;
+    SgfGameInfo info_;
+
+    CKifuSequence* current_;
+    int nesting_ = 0;
+    bool ff4_ = false;
+    bool olderForm_ = false;
+    bool firstMoveTest_ = false;          // older form: the new branch's first move decides its kind
+    std::vector<VariationFrame> frames_;  // standard form
+    std::vector<uint8_t> pushedAt_;       // older form: the "(" at each depth put a sequence on the path
+    CKifuSequence* newBranch_ = nullptr;  // a branch whose first node has not ended yet
+    std::vector<NodeItem> node_;
+    std::wstring nodeTexts_;
+};
+
+void SgfTreeReader::Run() {
+    for (SgfToken t = reader_.NextSgfToken(); t > 0; t = reader_.NextSgfToken()) {
+        TakeToken(t);
+        if (t == SgfClose && nesting_ == 0) break;
+    }
+    FlushNode();
+    // Back to the main line: the path the older form built is not kept.
+    while (board_.pathDepth > 0) board_.PopPathSequence();
+}
+
+void SgfTreeReader::TakeToken(SgfToken token) {
+    switch (token) {
+    case SgfOpen:
+        FlushNode();
+        olderForm_ ? OpenOlder() : OpenStandard();
+        return;
+    case SgfClose:
+        FlushNode();
+        olderForm_ ? CloseOlder() : CloseStandard();
+        return;
+    case SgfNode:
+        FlushNode();
+        return;
+    case SgfGM:
+        return;
+    case SgfFF:
+        if (reader_.Number() == 4) ff4_ = true;
+        return;
+    default:
+        break;
+    }
+    if (TakeSgfGameInfo(reader_, token, info_, result_.pool)) {
+        ApplySgfGameInfoToken(token, info_, entry_, members_, external_);
+        if (token == SgfAP && reader_.Value().starts_with(SgfProgramPrefix)) {
+            if (!ff4_) olderForm_ = true;
+            if (entry_.flags & GameStartsWithPass) {
+                current_->keepOneMore = 1;
+                current_->displayOffset = -1;
+            }
+        }
+        return;
+    }
+    NoteNodeItem(token);
+}
+
+void SgfTreeReader::NoteNodeItem(SgfToken token) {
+    NodeItem item{token, 0, 0, 0, 0, 0};
+    if (token == SgfB || token == SgfW) {
+        item.x = reader_.IsPass() ? PassPoint : static_cast<uint8_t>(reader_.Column());
+        item.y = reader_.IsPass() ? PassPoint : static_cast<uint8_t>(reader_.Row());
+    } else if (token == SgfAB || token == SgfAW || IsMark(token)) {
+        item.x = static_cast<uint8_t>(reader_.Column());
+        item.y = static_cast<uint8_t>(reader_.Row());
+        if (token == SgfLB) item.label = reader_.Value().empty() ? L'\0' : reader_.Value()[0];
+    } else if (token == SgfC) {
+        std::wstring text = reader_.CommentText();
+        item.textStart = nodeTexts_.size();
+        item.textLength = text.size();
+        nodeTexts_ += text;
+    } else if (token != SgfRF) {
+        return;
+    }
+    node_.push_back(item);
+}
+
+void SgfTreeReader::FlushNode() {
+    if (node_.empty()) return;
+    bool reference = false;
+    for (const NodeItem& item : node_)
+        if (item.token == SgfAB || item.token == SgfAW) AddSetupStone(item);
+    KifuEntry* target = nullptr;
+    for (const NodeItem& item : node_)
+        if (item.token == SgfB || item.token == SgfW)
+            if (KifuEntry* e = AddMove(item)) target = e;
+    KifuEntry* lastMark = nullptr;
+    for (const NodeItem& item : node_) {
+        if (IsMark(item.token)) {
+            if (KifuEntry* e = AddMark(item)) lastMark = e;
+        } else if (item.token == SgfRF) {
+            reference = true;
+        }
+    }
+    if (!target) target = lastMark;
+    for (const NodeItem& item : node_) {
+        if (item.token != SgfC) continue;
+        AttachComment(target, std::wstring_view(nodeTexts_).substr(item.textStart, item.textLength));
+        target = nullptr;  // a node's further comments are kept as comment-only marks
+    }
+    if (newBranch_ && reference && newBranch_ == current_) MakeReference(newBranch_);
+    newBranch_ = nullptr;
+    node_.clear();
+    nodeTexts_.clear();
+}
+
+void SgfTreeReader::AddSetupStone(const NodeItem& item) {
+    bool black = item.token == SgfAB;
+    int& last = board_.lastMoveOfLine;
+    bool beforeMoves = last <= 1;
+    bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10);
+    if (beforeMoves && setupFlags) {
+        KifuEntry e = NewEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
+        if (current_->AppendEntry(e)) ++current_->leadingSetupCount;
+        last = 0;
+    } else if (black && beforeMoves) {
+        // A stone given before the moves without setup flags is a handicap stone.
+        KifuEntry e = NewEntry(KindBlack, 1, item.x, item.y);
+        if (current_->AppendEntry(e)) ++board_.handicapCount;
+        last = 1;
+    } else {
+        KifuEntry e = NewEntry(black ? KindSetupBlack : KindSetupWhite, last, item.x, item.y);
+        current_->AppendEntry(e);
+    }
+}
+
+KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
+    bool black = item.token == SgfB;
+    int& last = board_.lastMoveOfLine;
+    if (!black && last < 1 && board_.handicapCount == 0) {
+        // White moves first: black passed.
+        KifuEntry pass = NewEntry(KindPass, 1, PassPoint, PassPoint);
+        current_->AppendEntry(pass);
+        last = 1;
+    }
+    if (olderForm_ && firstMoveTest_) {
+        // The branch's first move has the colour of the line's move it branched at: it is
+        // played instead of that move, so the branch is a reference sequence.
+        if (black == (last % 2 == 1) && current_->parent) {
+            --last;
+            current_->sequenceType = SequenceReference;
+            if (KifuEntry* link = current_->parent->FindLinkBySlot(current_->slotInParent))
+                link->linkFlags = SequenceReference;
+        }
+        firstMoveTest_ = false;
+    }
+    bool pass = item.x == PassPoint;
+    KifuEntry e = NewEntry(pass ? KindPass : (black ? KindBlack : KindWhite), last + 1, item.x, item.y);
+    KifuEntry* stored = current_->AppendEntry(e);
+    if (!stored) return nullptr;
+    last = stored->moveNumber;
+    ++board_.recordChangeCount;
+    return stored;
+}
+
+KifuEntry* SgfTreeReader::AddMark(const NodeItem& item) {
+    KifuEntry e = NewEntry(KindMark, board_.lastMoveOfLine, item.x, item.y);
+    switch (item.token) {
+    case SgfCR: e.detail = MarkCircle; break;
+    case SgfSQ: e.detail = MarkSquare; break;
+    case SgfTR: e.detail = MarkTriangle; break;
+    case SgfMA: e.detail = MarkCross; break;
+    default: {
+        wchar_t c = item.label;
+        if (c >= L'a' && c <= L'z') {
+            e.detail = MarkSmall;
+            e.labelChar = static_cast<uint8_t>(c - L'a');
+        } else if (c >= L'A' && c <= L'Z') {
+            e.detail = MarkCapital;
+            e.labelChar = static_cast<uint8_t>(c - L'A');
+        } else if (c == L'+' || c == L'-') {
+            e.detail = c == L'+' ? MarkLabelPlus : MarkLabelMinus;
+            e.labelChar = static_cast<uint8_t>(c);
+        } else {
+            e.detail = MarkCommentOnly;
+        }
+    }
+    }
+    KifuEntry* stored = current_->AppendEntry(e);
+    if (stored) ++board_.recordChangeCount;
+    return stored;
+}
+
+void SgfTreeReader::AttachComment(KifuEntry* target, std::wstring_view text) {
+    // The text is final (escapes resolved, line breaks real): stored as it is, so that a
+    // backslash of another program's comment stays a backslash.
+    if (target) {
+        ReadElapsedPrefix(text, target->elapsed);
+        if (!text.empty())
+            target->textIndex = static_cast<int16_t>(current_->AddRawText(static_cast<int32_t>(text.size()), text.data()));
+        return;
+    }
+    if (text.empty()) return;
+    KifuEntry e = NewEntry(KindMark, board_.lastMoveOfLine, 0, 0);
+    e.detail = MarkCommentOnly;
+    e.textIndex = static_cast<int16_t>(current_->AddRawText(static_cast<int32_t>(text.size()), text.data()));
+    if (e.textIndex >= 0) current_->AppendEntry(e);
+}
+
+// The branch just read stands for the line's move of its first move number: its link moves
+// behind that move and both become a reference sequence.
+void SgfTreeReader::MakeReference(CKifuSequence* child) {
+    CKifuSequence* parent = child->parent;
+    KifuEntry* link = parent ? parent->FindLinkBySlot(child->slotInParent) : nullptr;
+    if (!link) return;
+    KifuEntry moved = *link;
+    parent->RemoveEntry(link);
+    moved.moveNumber = static_cast<int16_t>(child->firstMove);
+    moved.linkFlags = SequenceReference;
+    parent->InsertEntry(child->firstMove, moved, false);
+    child->sequenceType = SequenceReference;
+}
+
+// A branch of the current sequence after move branchPoint: its link (inserted after the move's
+// entries, or appended) and its child, made current. Null when no slot is free.
+CKifuSequence* SgfTreeReader::NewBranch(int branchPoint, int linkType, bool insert) {
+    int slot = current_->FreeChildSlot();
+    if (slot < 0) return nullptr;
+    KifuEntry link = NewEntry(KindLink, branchPoint, 0, 0);
+    link.branchNumber = static_cast<uint8_t>(current_->NextBranchNumber() & 0xFF);
+    link.linkFlags = static_cast<uint8_t>(linkType);
+    int first = linkType == SequenceReference ? branchPoint : branchPoint + 1;
+    CKifuSequence* child = current_->CreateChild(current_->depth + 1, first);
+    if (!child) return nullptr;
+    link.childSlot = static_cast<uint8_t>(child->slotInParent);
+    if (!(insert ? current_->InsertEntry(branchPoint, link, false) : current_->AppendEntry(link))) {
+        current_->DeleteChild(child);
+        return nullptr;
+    }
+    child->handicapCount = board_.handicapCount;
+    child->sequenceType = linkType;
+    child->branchNumber = link.branchNumber;
+    child->displayOffset = board_.handicapCount > 1 ? -1 : 0;
+    current_ = child;
+    return child;
+}
+
+void SgfTreeReader::MakeCurrent(CKifuSequence* sequence) {
+    current_ = sequence;
+    board_.lastMoveOfLine = sequence->LastNumber();
+}
+
+void SgfTreeReader::OpenStandard() {
+    int d = ++nesting_;
+    if (d > result_.deepestNesting) result_.deepestNesting = d;
+    if (d < 2) return;
+    if (frames_.empty()) frames_.push_back({board_.mainSequence, board_.lastMoveOfLine, d - 1, false});
+    const VariationFrame top = frames_.back();
+    if (d > top.depth) {
+        // The first variation at a new level continues the line it stands in.
+        if (frames_.size() < MaxFrames) frames_.push_back({top.sequence, board_.lastMoveOfLine, d, false});
+        return;
+    }
+    // A further variation: a branch at the level's move. Without a free slot (or room for its
+    // frame) the "(" is ignored and its nodes continue the line.
+    if (frames_.size() >= MaxFrames) return;
+    current_ = top.sequence;
+    if (!NewBranch(top.moveNumber, SequenceBranch, true)) return;
+    board_.lastMoveOfLine = top.moveNumber;
+    frames_.push_back({current_, top.moveNumber, d, true});
+    newBranch_ = current_;
+}
+
+void SgfTreeReader::CloseStandard() {
+    if (nesting_ == 0) return;
+    int closed = nesting_--;
+    if (nesting_ == 0 || frames_.empty()) return;
+    const VariationFrame top = frames_.back();
+    if (!(closed < top.depth || top.branch)) return;
+    while (!frames_.empty()) {
+        frames_.pop_back();
+        if (frames_.empty()) {
+            MakeCurrent(board_.mainSequence);
+            break;
+        }
+        const VariationFrame& f = frames_.back();
+        MakeCurrent(f.sequence);
+        if (!(closed < f.depth || f.branch)) break;
+    }
+}
+
+void SgfTreeReader::OpenOlder() {
+    int d = ++nesting_;
+    if (d > result_.deepestNesting) result_.deepestNesting = d;
+    if (pushedAt_.size() <= static_cast<size_t>(d)) pushedAt_.resize(static_cast<size_t>(d) + 1);
+    pushedAt_[static_cast<size_t>(d)] = 0;
+    // With the path full the "(" is ignored: its nodes read as part of the current line.
+    if (d < 2 || board_.pathDepth >= MaxPathDepth) return;
+    bool reference = reader_.Value() == L"R" || reader_.Value() == L"r";
+    int point = board_.lastMoveOfLine;
+    CKifuSequence* parent = current_;
+    if (!NewBranch(point, reference ? SequenceReference : SequenceBranch, false)) return;
+    if (board_.PushPathSequence(current_) < 0) {
+        current_ = parent;  // cannot happen with the check above; keep the line whole anyway
+        return;
+    }
+    pushedAt_[static_cast<size_t>(d)] = 1;
+    if (reference) board_.lastMoveOfLine = point - 1;
+    firstMoveTest_ = !reference;
+}
+
+void SgfTreeReader::CloseOlder() {
+    if (nesting_ == 0) return;
+    int closed = nesting_--;
+    firstMoveTest_ = false;
+    if (nesting_ == 0 || !pushedAt_[static_cast<size_t>(closed)]) return;
+    board_.PopPathSequence();
+    CKifuSequence* inner = board_.GetPathSequence(-1);
+    MakeCurrent(inner ? inner : board_.mainSequence);
+}
+
+// The link bits of the moves of one sequence.
+void SetMoveLinkBits(CKifuSequence& sequence) {
+    KifuEntry* move = nullptr;
+    for (int i = 0; i < sequence.entryCount; ++i) {
+        KifuEntry& e = sequence.At(i);
+        if (IsStoneMove(e.kind)) {
+            e.linkFlags &= static_cast<uint8_t>(~LinkFlagsBranchMask);
+            move = &e;
+        } else if (e.kind == KindLink && move) {
+            move->linkFlags |= static_cast<uint8_t>(e.linkFlags & LinkFlagsBranchMask);
+        }
+    }
+}
+
+void MergeInto(CKifuSequence& sequence, int& merged);
+
+// The branches linked right after entry position p are merged in their own right.
+void MergeLinksAfter(CKifuSequence& sequence, int p, int& merged) {
+    for (int i = p + 1; i < sequence.entryCount; ++i) {
+        const KifuEntry& e = sequence.At(i);
+        if (e.kind == KindMark) continue;
+        if (e.kind != KindLink) break;
+        if (e.linkFlags == SequenceBranch)
+            if (CKifuSequence* child = sequence.ChildOfLink(e)) MergeInto(*child, merged);
+    }
+}
+
+void MergeInto(CKifuSequence& sequence, int& merged) {
+    int n = sequence.firstMove;
+    for (;;) {
+        int last = sequence.LastNumber();
+        for (int m = n; m < last; ++m) {
+            KifuEntry* e = sequence.FindByNumber(m);
+            if (e && e->linkFlags != 0) MergeLinksAfter(sequence, sequence.PositionOf(e), merged);
+        }
+        KifuEntry* move = sequence.LastMoveUpTo(last);
+        if (!move || move->linkFlags != SequenceBranch) break;
+        KifuEntry* link = sequence.FindLinkAfterMove(last);
+        CKifuSequence* child = link ? sequence.ChildOfLink(*link) : nullptr;
+        if (!child) break;
+        sequence.RemoveEntry(link);
+        move = sequence.LastMoveUpTo(last);
+        if (move) move->linkFlags &= static_cast<uint8_t>(~LinkFlagsBranchMask);
+        sequence.MergeFrom(*child);
+        sequence.DeleteChild(child);
+        SetMoveLinkBits(sequence);
+        ++merged;
+        n = last + 1;
+    }
+}
+
+}  // namespace
+
+void ReadSgfTree(std::wstring_view text, KifuPath& board, GameEntry& entry, SgfBoardAccess* members, bool external,
+                 SgfTreeReadResult& result) {
+    if (!board.mainSequence) return;
+    SgfTreeReader(text, board, entry, members, external, result).Run();
+}
+
+void FinishReadSequence(CKifuSequence& sequence) {
+    sequence.RebuildLabels();
+    SetMoveLinkBits(sequence);
+    for (int slot = 1; slot <= sequence.highestSlot && slot < ChildSlotCount; ++slot)
+        if (CKifuSequence* child = sequence.ChildInSlot(slot)) FinishReadSequence(*child);
+}
+
+bool MergeContinuations(CKifuSequence* sequence) {
+    if (!sequence) return false;
+    int merged = 0;
+    MergeInto(*sequence, merged);
+    return merged > 0;
+}

@@ -1,0 +1,35 @@
+// Reading an SGF text's game tree into a board's record: moves, passes, handicap and setup
+// stones, marks, labels, comments and elapsed times, variations in the standard nesting and in
+// the program's older nesting form, and the game information into the entry.
+//
+// The properties of one node are taken together when the node ends, whatever their order:
+// setup stones first, then the move, then the marks; the node's first comment belongs to its
+// move (or, without one, to its last mark), and any other comment of the node, the root's
+// included, is kept as a comment-only mark of the node's move number.
+#pragma once
+#include <string_view>
+
+#include "core/formats/sgf_game_info.h"
+#include "core/formats/sgf_header.h"
+#include "core/record/kifu_path.h"
+#include "core/storage/library_records.h"
+
+// What the tree read found besides the record.
+struct SgfTreeReadResult {
+    int deepestNesting = 0;   // deepest "(" nesting reached
+    SgfTextPool pool;         // EV, GN, GC, RO, BR, WR, PC
+};
+
+// Reads text's first game tree into board (whose record the caller has emptied: one empty main
+// sequence) and the game information into entry; players are resolved through members (may be
+// null) among external members with external. Never fails: what does not fit is passed over.
+void ReadSgfTree(std::wstring_view text, KifuPath& board, GameEntry& entry, SgfBoardAccess* members,
+                 bool external, SgfTreeReadResult& result);
+
+// The record's own finishing over a sequence and its descendants: label rows rebuilt and each
+// move's link bits (the OR of the types of the links that follow it) recomputed.
+void FinishReadSequence(CKifuSequence& sequence);
+
+// MergeContinuations: merges into their line the branches that begin right after the line's
+// last move, through the whole tree below sequence. True when at least one was merged.
+bool MergeContinuations(CKifuSequence* sequence);
