@@ -1,5 +1,6 @@
 // Reading speed of SGF records: loads every .sgf file of a folder (decoding included), lexes it
-// whole and reads its text values, and prints MB/s and files/s. Without a folder argument it
+// whole and reads its text values, and prints MB/s and files/s; then reads every file in full
+// into a board's record (the tree built) and prints MB/s again. Without a folder argument it
 // first writes a set of generated records into a temporary folder.
 //   bench_sgf_read.exe [folder]
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include "core/formats/sgf_lexer.h"
 #include "core/formats/sgf_output.h"
 #include "core/formats/sgf_text.h"
+#include "core/formats/kifu_file_read.h"
 
 namespace {
 
@@ -99,6 +101,33 @@ void ReadFolder(const std::wstring& folder, Totals& totals) {
     FindClose(find);
 }
 
+// A host that keeps no library: players are not resolved, nothing is shown.
+struct BenchHost : KifuReadHost {
+    void ShowWarning(const wchar_t*) override {}
+    int FindMemberByName(std::wstring_view, bool) override { return -1; }
+    int AddMember(std::wstring_view, int16_t) override { return 0; }
+    std::wstring MemberName(int) override { return {}; }
+};
+
+// Full reads of every file; returns the bytes read and counts files and entries.
+double ReadFolderInFull(const std::wstring& folder, int& files, long long& entries) {
+    BoardModel board;
+    BenchHost host;
+    double bytes = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"*.sgf").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        std::wstring path = folder + data.cFileName;
+        if (!ReadKifuFile(board, host, path.c_str(), KifuReadExternal, nullptr)) continue;
+        bytes += static_cast<double>(data.nFileSizeLow);
+        ++files;
+        entries += board.mainSequence->entryCount;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return bytes;
+}
+
 }  // namespace
 
 int main() {
@@ -120,5 +149,17 @@ int main() {
     std::printf("sgf_read: %d files, %.1f MB, %d tokens, %zu text characters in %.3f s\n", totals.files,
                 totals.bytes / 1e6, totals.tokens, totals.textChars, seconds);
     std::printf("sgf_read: %.1f MB/s, %.0f files/s\n", totals.bytes / 1e6 / seconds, totals.files / seconds);
-    return totals.files > 0 ? 0 : 1;
+
+    QueryPerformanceCounter(&start);
+    int fullFiles = 0;
+    long long entries = 0;
+    double fullBytes = 0;
+    for (int r = 0; r < rounds; ++r) fullBytes += ReadFolderInFull(folder, fullFiles, entries);
+    QueryPerformanceCounter(&end);
+    seconds = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    std::printf("sgf_full_read: %d files, %.1f MB, %lld main-line entries in %.3f s\n", fullFiles, fullBytes / 1e6,
+                entries, seconds);
+    std::printf("sgf_full_read: %.1f MB/s, %.0f files/s (records built)\n", fullBytes / 1e6 / seconds,
+                fullFiles / seconds);
+    return totals.files > 0 && fullFiles > 0 ? 0 : 1;
 }
