@@ -173,7 +173,9 @@ bool ReadComment(TaggedFile& file, const TaggedItemHeader& item, CKifuSequence& 
     if (item.type != TaggedString || item.length < 2) return false;
     std::wstring text;
     if (!file.ReadString(item.length, text, static_cast<size_t>(item.length) - 1)) return false;
-    int32_t index = s.AddText(static_cast<int32_t>(text.size()), text.c_str());
+    // Stored texts are kept exactly as they were held: line breaks are real CR LF in the file, so a
+    // backslash there is a character of the comment (from another program's record), not a break.
+    int32_t index = s.AddRawText(static_cast<int32_t>(text.size()), text.c_str());
     if (index < 0) return false;
     e.textIndex = static_cast<int16_t>(index);
     tagged = text.find(L"[?") != std::wstring::npos;

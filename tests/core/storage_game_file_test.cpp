@@ -219,6 +219,21 @@ TEST_F(GameFiles, RecordsRoundTripWithTheirEntryAndPlayerNames) {
     ExpectSameTree(*main, *plain);
 }
 
+TEST_F(GameFiles, CommentsComeBackExactlyWithBackslashesAndLineBreaks) {
+    // A comment read from another program's record may hold a real backslash; stored texts keep
+    // line breaks as CR LF, so nothing in the file is a break marker.
+    const std::wstring texts[] = {L"C:\\棋譜\\名局", L"一行目\r\n二行目", L"\\\\"};
+    SequencePtr main = NewRoot();
+    AddMoves(*main, 1, 3);
+    for (int i = 0; i < 3; ++i)
+        main->EntryAt(i)->textIndex =
+            static_cast<int16_t>(main->AddRawText(static_cast<int32_t>(texts[i].size()), texts[i].c_str()));
+    ASSERT_GT(SaveGameFile(folder, *main, 4, 1), 0u);
+    SequencePtr read = NewRoot();
+    ASSERT_EQ(LoadGameFile(read.get(), folder, 1, 4, nullptr), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(std::wstring(read->GetText(read->At(i).textIndex)), texts[i]) << i;
+}
+
 TEST_F(GameFiles, StoryGroupUsesItsOwnFolderAndTheCompactForm) {
     FakeLibrary library;
     library.groups[StoryGroup].name = temp.file(L"Book\\Kifu");
