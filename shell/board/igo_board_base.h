@@ -12,7 +12,8 @@
 #include <cstdint>
 
 #include "core/rules/board_model.h"
-#include "shell/board/game_entry_fields.h"
+#include "core/storage/library_records.h"
+#include "shell/board/stone_sprites.h"
 
 // Point marker and mark kinds (the low six bits select the drawing; 0x40 on a cell's marker
 // means the move has a comment; 0x80 on a mark-layer kind marks the move a line departs from).
@@ -237,6 +238,9 @@ public:
     HPEN markPen = nullptr;
     HFONT numberFont = nullptr, letterFont = nullptr, labelFont = nullptr;
     int32_t numberFontHeight = 0;
+    int32_t numberTextHeight = 0;     // tmHeight of numberFont, 0 until measured
+    StoneSprites stoneSprites;        // scaled stones, with and without numbers
+    uint8_t directDrawing = 0;        // 1: no sprites (reference pictures for tests)
 
     // Geometry, in back-buffer pixels.
     int32_t backWidth = 0, backHeight = 0;
@@ -250,8 +254,13 @@ public:
     uint16_t keepSmallNumbers = 0;
 
 protected:
-    // The open game's library fields.
-    GameEntryFields GameFields() const { return ReadGameEntryFields(gameEntry); }
+    // The move from which the numbers start: the open game's last sent move when its runtime
+    // flag asks for it, else 0.
+    int32_t NumberingStartMove() const {
+        return gameEntry && (gameEntry->runtimeFlags & 1) ? gameEntry->lastSentMove : 0;
+    }
+    // True when the open game is a problem (any of bits 3-7 of its tag).
+    bool IsProblemGame() const { return gameEntry && (gameEntry->tag & 0xF8) != 0; }
     // The cell of (x, y), or null off the board.
     PointCell* CellAt(int x, int y) { return OnBoard(x, y) ? &pointGrid[GridIndex(x, y)] : nullptr; }
     MarkCell& MarkAt(const PointCell* cell) { return markLayer[GridIndex(cell->x, cell->y)]; }
@@ -279,6 +288,10 @@ private:
     void WriteMarksOfMove(int n, bool draw);
     void SetDepartureMark();
     void SetLastMoveMarker(PointCell* cell, const KifuEntry* entry, bool keepComment);
+    // A move number centred in box in numberFont, transparent.
+    void DrawNumberText(int number, const RECT& box, COLORREF colour);
+    // tmHeight of numberFont, measured once per font; 0 when it cannot be measured.
+    int NumberTextHeight();
     void DrawBoardText(const wchar_t* text, const RECT& box, COLORREF colour, HFONT font, int bkMode, COLORREF bk);
     void DrawSquareOutline(const PointCell* cell, float d, int width, COLORREF colour);
     void BlendImage(HBITMAP image, int x, int y, int w, int h, int sourceW, int sourceH, uint8_t alpha);
