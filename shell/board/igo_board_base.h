@@ -52,6 +52,13 @@ struct OverlapRow {
 };
 constexpr int MaxOverlaps = 100;
 
+// What one tick of the replay did: nothing but count (the idle count may wrap), fade or wait
+// work, or the end of the replay (the window board reports it).
+enum class ReplayTickResult { Idle, Busy, Finished };
+
+// Ticks between the end of one fade and the next replay step (the last started replay sets it).
+extern int32_t ReplayInterval;
+
 class CIgoBoardBase : public BoardModel {
 public:
     CIgoBoardBase();
@@ -84,6 +91,24 @@ public:
     virtual bool IsFreeHandicap(int gameId);
     // printf-style warning shown in the warning strip with a beep.
     virtual void ShowWarning(const wchar_t* format, ...);
+
+    // --- Replay and stone fade (board_replay.cpp) ---
+
+    // Command "アニメーション再生": replays the shown line from its start (fromMove when positive)
+    // to the shown move or toMove at speed tenths of a second per move; pauses a running replay
+    // and resumes a paused one.
+    void StartAnimation(int speed, int toMove, int fromMove);
+    // Finishes a running fade at once (with the captures of its move) and pauses the replay.
+    void PauseAnimation();
+    // Ends the replay; the next idle tick shows the move that was shown before it.
+    void StopAnimation();
+    // Fades in the stone of the shown move after 400 ms; the replay ends after it.
+    void StartStoneFade(int returnMove);
+    // Draws the stone of (column, row) at opacity alpha (step above 0), or ends the fade
+    // (step 0): the stone is placed with its captures, marker, labels and marks.
+    void DrawFadingStone(int column, int row, bool isWhite, int step, float alpha);
+    // The fade and replay work of one 25 ms tick (the steps after the once-a-second work).
+    ReplayTickResult ReplayTick();
 
     // --- Position ---
 
@@ -218,10 +243,17 @@ public:
     PointCell* flashSnapshot = nullptr;  // owned: new[] GridCells
     int32_t lastNumberedMove = 0;
 
-    // Replay state read by the drawing.
-    uint8_t replayRunning = 0;
+    // Replay and fade state.
+    uint8_t replayRunning = 0, replayPaused = 0;
     int32_t replayNumberFrom = 0;
-    int32_t msAccumulator = 0;
+    int32_t replayMove = 0, replayEnd = 0, replayLength = 0, replayReturnMove = 0, replayCountdown = 0;
+    uint8_t fadeRunning = 0, stopPending = 0;
+    int32_t fadeDelay = 0, fadeStep = 0;
+    int32_t fadeX = 0, fadeY = 0;
+    uint8_t fadeWhite = 0;
+    uint8_t singleFadePending = 0, singleFadeDone = 0;  // a capturing move waits for its captures
+    PointCell* singleFadeCell = nullptr;
+    int32_t msAccumulator = 0;       // milliseconds towards the next whole second
 
     // Images and drawing objects.
     HBITMAP boardPicture = nullptr;
@@ -295,6 +327,11 @@ private:
     void DrawBoardText(const wchar_t* text, const RECT& box, COLORREF colour, HFONT font, int bkMode, COLORREF bk);
     void DrawSquareOutline(const PointCell* cell, float d, int width, COLORREF colour);
     void BlendImage(HBITMAP image, int x, int y, int w, int h, int sourceW, int sourceH, uint8_t alpha);
+    void FillFadeCell(const KifuEntry* entry, const CKifuSequence* sequence);
+    bool ReplayNumberFlag(const PointCell* cell) const;
+    void FinishFade(bool placeAtOnce);
+    void PlaceFadedStone(PointCell* cell, const KifuEntry* entry);
+    bool ReplayStep();
     void HintAt(const KifuEntry* first, uint8_t blackKind, int depth, bool draw);
     void HintsAfterMove(CKifuSequence* sequence, const KifuEntry* move, int n, int type, bool draw);
 
