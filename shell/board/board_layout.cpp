@@ -5,7 +5,9 @@
 
 #include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
+#include "shell/app/app_dialogs.h"
 #include "shell/board/igo_board.h"
+#include "shell/panels/status_notices.h"
 
 namespace {
 
@@ -25,10 +27,12 @@ RECT ChildRectIn(HWND child, HWND parent) {
 
 void CIgoBoard::LayoutWindows(UINT sizeType, LPARAM) {
     if (!hostWindow || !boardWindow) return;
+    DestroyAlarmMark(true);
     RECT client = {};
     GetClientRect(hostWindow, &client);
     const int w = client.right, h = client.bottom;
-    MinimumClientWidth = functionMode == ModeBook ? 904 : 864;
+    MinimumClientWidth = LayoutMinimumClientWidth(functionMode == ModeBook ? LayoutMinimumBookWidth : LayoutMinimumWidth);
+    MinimumClientHeight = std::max(MinimumClientHeight, static_cast<int>(LayoutMinimumHeight));
     UINT_PTR& timer = isMainBoard ? MinSizeTimer : ReviewMinSizeTimer;
     if (w < MinimumClientWidth || h < MinimumClientHeight) {
         if (timer) KillTimer(nullptr, timer);
@@ -108,6 +112,7 @@ void CALLBACK MinSizeTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
     for (UINT_PTR other : {MinSizeTimer, ReviewMinSizeTimer})
         if (other && other != id) KillTimer(nullptr, other);
     MinSizeTimer = ReviewMinSizeTimer = 0;
+    DestroyAlarmMark(true);
     if (!target) return;
     RECT client = {}, frame = {};
     GetClientRect(target, &client);

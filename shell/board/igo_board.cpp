@@ -9,14 +9,13 @@
 #include "core/storage/settings_record.h"
 #include "shell/board/board_timer.h"
 #include "shell/board/settings_dialog_hook.h"
+#include "shell/panels/status_notices.h"
 
 CIgoBoard* MainBoard = nullptr;
 uint8_t LayoutBusy = 0;
-int32_t MinimumClientWidth = 864, MinimumClientHeight = 620;
 float BoardAspect = 1.07311f;
 UINT_PTR MinSizeTimer = 0, ReviewMinSizeTimer = 0;
 int32_t MainPictureOffset[4] = {};
-int32_t StatusBarHeight = 0;
 HWND ReviewWindow = nullptr;
 // The library's game saving writes an SGF copy of every saved game while this is set.
 uint8_t SaveSgfCopy = 0;
@@ -168,11 +167,11 @@ void CIgoBoard::RefreshCommandButton(int commandId, int state) {
 }
 
 void CIgoBoard::SetStatusText(const wchar_t* format, ...) {
+    if (!statusBar) return;
     va_list args;
     va_start(args, format);
-    const std::wstring text = FormatTextV(511, format, args);
+    SetStatusPartV(statusBar, 0, format, args);
     va_end(args);
-    if (statusBar) SendMessageW(statusBar, WM_USER + 1 /* SB_SETTEXTW */, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
@@ -180,8 +179,8 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     va_start(args, format);
     const std::wstring text = FormatTextV(511, format, args);
     va_end(args);
-    MessageBeep(MB_ICONEXCLAMATION);
-    if (statusBar) SendMessageW(statusBar, WM_USER + 1 /* SB_SETTEXTW */, 1, reinterpret_cast<LPARAM>(text.c_str()));
+    if (statusBar) ShowWarningText(statusBar, hostWindow, isMainBoard != 0, text.c_str());
+    else MessageBeep(MB_ICONEXCLAMATION);
 }
 
 void CIgoBoard::ShowTurn(int) {}

@@ -216,16 +216,16 @@ extern CIgoBoard* MainBoard;
 extern DWORD ActivationTime;
 // Set while a board's layout moves and sizes windows; the host windows ignore WM_SIZE then.
 extern uint8_t LayoutBusy;
-// The smallest client area of a host window that is laid out.
-extern int32_t MinimumClientWidth, MinimumClientHeight;
+// The smallest client area of a host window that is laid out: MinimumClientWidth and
+// MinimumClientHeight of the application shell (shell/app/app_dialogs.h), which the layout sets
+// to at least 864 (904 in Go-book mode) x 620.
+constexpr int32_t LayoutMinimumWidth = 864, LayoutMinimumBookWidth = 904, LayoutMinimumHeight = 620;
 // Picture height / width, 1.07311 until the first render.
 extern float BoardAspect;
 // Pending minimum-size timers of the main window and of the review window (0: none).
 extern UINT_PTR MinSizeTimer, ReviewMinSizeTimer;
 // The main board's pictureOffset, used by the layout of every board.
 extern int32_t MainPictureOffset[4];
-// Height of the main window's status bar (0 until there is one).
-extern int32_t StatusBarHeight;
 // The review window (null while it is not open).
 extern HWND ReviewWindow;
 
