@@ -50,3 +50,14 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
 #endif
+
+// The board window and the host dialogs of its panels and button boxes.
+#define IDD_BOARD_WINDOW 129
+#define IDD_SIDE_PANEL 135
+#define IDD_COUNT_PANEL 162
+#define IDD_SUB_BUTTONS 210
+#define IDD_MAIN_BUTTONS 213
+#define IDD_REVIEW_BUTTONS 706
+#define IDC_BOARD_PICTURE 1000
+#define IDC_COLUMN_LABELS 1006
+#define IDC_ROW_LABELS 1007

@@ -31,7 +31,25 @@ void CIgoBoardBase::EnsureNumberFont(int height) {
         numberFont = nullptr;
     }
     numberFontHeight = height;
-    if (!numberFont) numberFont = MakeFont(height);
+    if (!numberFont) {
+        numberFont = MakeFont(height);
+        numberTextHeight = 0;
+    }
+}
+
+int CIgoBoardBase::NumberTextHeight() {
+    if (!numberTextHeight && numberFont && backDC) {
+        SelectedObject selected(backDC, numberFont);
+        TEXTMETRICW metrics = {};
+        if (GetTextMetricsW(backDC, &metrics)) numberTextHeight = metrics.tmHeight;
+    }
+    return numberTextHeight;
+}
+
+void CIgoBoardBase::DrawNumberText(int number, const RECT& box, COLORREF colour) {
+    wchar_t text[16];
+    wsprintfW(text, L"%d", number);
+    DrawBoardText(text, box, colour, numberFont, TRANSPARENT, CLR_INVALID);
 }
 
 void CIgoBoardBase::BlendImage(HBITMAP image, int x, int y, int w, int h, int sourceW, int sourceH, uint8_t alpha) {
@@ -75,18 +93,37 @@ void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber) {
     const uint8_t stone = cell->stone;
     HBITMAP image = (stone == StoneWhite || stone == StoneSmallWhite) ? whiteStoneImage : blackStoneImage;
     const POINT c = PointCenter(cell->x, cell->y);
-    if (cell->marker == MarkKindSmallStone || stone == StoneSmallBlack || stone == StoneSmallWhite) {
-        const int side = 3 * stoneSize / 4;
-        BlendImage(image, c.x - side / 2, c.y - side / 2, side, side, stoneSourceSize, stoneSourceSize, 208);
-    } else {
-        BlendImage(image, c.x - stoneHalf, c.y - stoneHalf, stoneSize, stoneSize, stoneSourceSize, stoneSourceSize,
-                   255);
-    }
-    if (stone != StoneBlack && stone != StoneWhite) return;
-    if (flashMode || flashRunning) return;
     bool number = drawNumber;
     if (!number && !IsLabelPoint(cell) && branchFromOne && pathDepth > 0)
         number = !branchNumbering || cell->depth == pathDepth;
+    if (flashMode || flashRunning || (stone != StoneBlack && stone != StoneWhite)) number = false;
+    if (cell->marker == MarkKindSmallStone || stone == StoneSmallBlack || stone == StoneSmallWhite) {
+        const int side = 3 * stoneSize / 4;
+        BlendImage(image, c.x - side / 2, c.y - side / 2, side, side, stoneSourceSize, stoneSourceSize, 208);
+        if (number) DrawStoneNumber(cell, false);
+        return;
+    }
+    // The stone and its number come from one ready-made sprite when it can be had.
+    int32_t shown = 0;
+    SpriteText text;
+    if (number && !stepLimitOn) {
+        EnsureNumberFont(NumberFontHeight(true));
+        shown = DisplayedNumber(cell, false);
+        if (shown > 0 && NumberTextHeight()) {
+            text = {numberFont, numberFontHeight, stoneSize / 2,
+                    stoneHalf - 14 + (28 - numberTextHeight) / 2,
+                    stone == StoneBlack ? RGB(255, 255, 255) : RGB(0, 0, 0)};
+        } else {
+            shown = 0;
+        }
+    }
+    SelectImage(image);
+    if (!directDrawing && stoneSprites.Draw(backDC, imageDC, image, stoneSourceSize, stoneSize, c.x - stoneHalf, c.y - stoneHalf, shown,
+                          text)) {
+        if (shown > 0) lastNumberedMove = cell->moveNumber;
+        return;
+    }
+    BlendImage(image, c.x - stoneHalf, c.y - stoneHalf, stoneSize, stoneSize, stoneSourceSize, stoneSourceSize, 255);
     if (number) DrawStoneNumber(cell, false);
 }
 
@@ -116,12 +153,10 @@ void CIgoBoardBase::DrawStoneNumber(const PointCell* cell, bool force) {
     const int32_t number = DisplayedNumber(cell, force);
     if (number <= 0) return;
     lastNumberedMove = cell->moveNumber;
-    wchar_t text[16];
-    wsprintfW(text, L"%d", number);
     const POINT c = PointCenter(cell->x, cell->y);
     const RECT box{c.x - stoneHalf, c.y - 14, c.x - stoneHalf + stoneSize, c.y + 14};
     const bool onBlack = cell->stone == StoneBlack || cell->stone == StoneSmallBlack;
-    DrawBoardText(text, box, onBlack ? RGB(255, 255, 255) : RGB(0, 0, 0), numberFont, TRANSPARENT, CLR_INVALID);
+    DrawNumberText(number, box, onBlack ? RGB(255, 255, 255) : RGB(0, 0, 0));
 }
 
 void CIgoBoardBase::DrawPosition() {

@@ -264,8 +264,9 @@ void CIgoBoardBase::DrawRecentNumber(const PointCell* cell) {
     }
     const POINT c = PointCenter(cell->x, cell->y);
     const RECT box{c.x - stoneHalf, c.y - extent.cy / 2 - 2, c.x - stoneHalf + stoneSize, c.y - extent.cy / 2 - 2 + extent.cy};
-    DrawBoardText(text, box, cell->stone == StoneBlack ? RGB(255, 255, 255) : RGB(0, 0, 0), numberFont, TRANSPARENT,
-             CLR_INVALID);
+    if (number > 0) DrawNumberText(number, box, cell->stone == StoneBlack ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    else DrawBoardText(text, box, cell->stone == StoneBlack ? RGB(255, 255, 255) : RGB(0, 0, 0), numberFont,
+                       TRANSPARENT, CLR_INVALID);
     InvalidateCellSquare(cell);
 }
 
@@ -381,9 +382,9 @@ void CIgoBoardBase::ShowVariationHints(int n, bool draw) {
 }
 
 void CIgoBoardBase::ShowLastReceivedMove() {
-    const GameEntryFields game = GameFields();
-    const int m = game.lastReceivedMove;
-    if (game.gameType != 1 || m <= 0) return;
+    if (!gameEntry) return;
+    const int m = gameEntry->lastReceivedMove;
+    if (gameEntry->gameType != 1 || m <= 0) return;
     // The end of the line (-1) shows the whole line, so the received move is among it.
     const int shown = shownMove <= 0 ? lastMoveOfLine : shownMove;
     if (shown < m) return;

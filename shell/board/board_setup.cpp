@@ -142,8 +142,7 @@ void CIgoBoardBase::SetupPosition(bool numbering) {
         return;
     }
     // 6. Numbering from a sent move.
-    const GameEntryFields game = GameFields();
-    numberFromMove = (game.runtimeFlags & 1) ? game.lastSentMove : 0;
+    numberFromMove = NumberingStartMove();
     const bool skipMoves = start == 2 && shownMove == 1 && numberFromMove > 1 && handicapCount > 1;
     // 7. The moves.
     PointCell* previousMoveCell = nullptr;

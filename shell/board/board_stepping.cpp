@@ -132,7 +132,7 @@ void CIgoBoardBase::GoToFirstMove(bool withinLine) {
         if (markedMove > shownMove) markedMove = 0;
     } else {
         shownMove = handicapCount > 1 ? 2 : 1;
-        if (IsProblemGame(GameFields())) shownMove = 0;
+        if (IsProblemGame()) shownMove = 0;
         if (bookPlay && firstShownMove > 1) shownMove = firstShownMove;
         branchNumbering = 0;
         if (mainSequence) SetPathToSequence(mainSequence);

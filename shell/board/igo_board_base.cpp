@@ -11,6 +11,44 @@
 uint8_t HideLastMoveMark = 0;
 uint8_t MarkDrawNoInvalidate = 0;
 
+namespace {
+
+// A top-down 32-bit DIB section of w x h (null on failure).
+HBITMAP Make32BitDib(int w, int h) {
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    return CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// A 32-bit copy of picture, which it replaces (deleted); null when picture is null.
+HBITMAP To32BitDib(HBITMAP picture) {
+    BITMAP bm = {};
+    if (!picture || !GetObjectW(picture, sizeof(bm), &bm)) return picture;
+    if (bm.bmBitsPixel == 32) return picture;
+    HBITMAP copy = Make32BitDib(bm.bmWidth, bm.bmHeight);
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    bool copied = false;
+    if (copy && from && to) {
+        HGDIOBJ oldFrom = SelectObject(from, picture);
+        HGDIOBJ oldTo = SelectObject(to, copy);
+        copied = BitBlt(to, 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, SRCCOPY) != FALSE;
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+    }
+    if (from) DeleteDC(from);
+    if (to) DeleteDC(to);
+    if (!copied) {
+        if (copy) DeleteObject(copy);
+        return picture;
+    }
+    DeleteObject(picture);
+    return copy;
+}
+
+}  // namespace
+
 CIgoBoardBase::CIgoBoardBase() = default;
 
 CIgoBoardBase::~CIgoBoardBase() {
@@ -46,6 +84,8 @@ void CIgoBoardBase::FreeDrawingObjects() {
         if (*font) DeleteObject(*font);
         *font = nullptr;
     }
+    stoneSprites.Clear();
+    numberTextHeight = 0;
     if (markPen) DeleteObject(markPen);
     markPen = nullptr;
 }
@@ -104,8 +144,8 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
         backBitmap = nullptr;
         backDCOriginal = nullptr;
         const int id = smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
-        boardPicture = static_cast<HBITMAP>(
-            LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        boardPicture = To32BitDib(static_cast<HBITMAP>(
+            LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
         if (!boardPicture) return false;
         loadedIs13x13 = smallBoard ? 1 : 0;
         loadedPictureStyle = style;
@@ -153,15 +193,15 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     if (!backDC) {
         HDC screen = GetDC(nullptr);
         backDC = CreateCompatibleDC(screen);
-        backBitmap = CreateCompatibleBitmap(screen, backWidth, backHeight);
+        // The same pixel format as the picture: copying the picture in is then a plain copy.
+        backBitmap = Make32BitDib(backWidth, backHeight);
         ReleaseDC(nullptr, screen);
         if (!backDC || !backBitmap) return false;
         backDCOriginal = SelectObject(backDC, backBitmap);
     }
     SelectImage(boardPicture);
     if (!BitBlt(backDC, 0, 0, backWidth, backHeight, imageDC, 0, 0, SRCCOPY)) return false;
-    const GameEntryFields game = GameFields();
-    numberFromMove = (game.runtimeFlags & 1) ? game.lastSentMove : 0;
+    numberFromMove = NumberingStartMove();
     DrawPosition();
     ShowLastReceivedMove();
     if (boardWindow && pictureWindow) {

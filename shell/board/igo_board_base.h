@@ -12,7 +12,8 @@
 #include <cstdint>
 
 #include "core/rules/board_model.h"
-#include "shell/board/game_entry_fields.h"
+#include "core/storage/library_records.h"
+#include "shell/board/stone_sprites.h"
 
 // Point marker and mark kinds (the low six bits select the drawing; 0x40 on a cell's marker
 // means the move has a comment; 0x80 on a mark-layer kind marks the move a line departs from).
@@ -51,6 +52,13 @@ struct OverlapRow {
 };
 constexpr int MaxOverlaps = 100;
 
+// What one tick of the replay did: nothing but count (the idle count may wrap), fade or wait
+// work, or the end of the replay (the window board reports it).
+enum class ReplayTickResult { Idle, Busy, Finished };
+
+// Ticks between the end of one fade and the next replay step (the last started replay sets it).
+extern int32_t ReplayInterval;
+
 class CIgoBoardBase : public BoardModel {
 public:
     CIgoBoardBase();
@@ -83,6 +91,24 @@ public:
     virtual bool IsFreeHandicap(int gameId);
     // printf-style warning shown in the warning strip with a beep.
     virtual void ShowWarning(const wchar_t* format, ...);
+
+    // --- Replay and stone fade (board_replay.cpp) ---
+
+    // Command "アニメーション再生": replays the shown line from its start (fromMove when positive)
+    // to the shown move or toMove at speed tenths of a second per move; pauses a running replay
+    // and resumes a paused one.
+    void StartAnimation(int speed, int toMove, int fromMove);
+    // Finishes a running fade at once (with the captures of its move) and pauses the replay.
+    void PauseAnimation();
+    // Ends the replay; the next idle tick shows the move that was shown before it.
+    void StopAnimation();
+    // Fades in the stone of the shown move after 400 ms; the replay ends after it.
+    void StartStoneFade(int returnMove);
+    // Draws the stone of (column, row) at opacity alpha (step above 0), or ends the fade
+    // (step 0): the stone is placed with its captures, marker, labels and marks.
+    void DrawFadingStone(int column, int row, bool isWhite, int step, float alpha);
+    // The fade and replay work of one 25 ms tick (the steps after the once-a-second work).
+    ReplayTickResult ReplayTick();
 
     // --- Position ---
 
@@ -217,10 +243,17 @@ public:
     PointCell* flashSnapshot = nullptr;  // owned: new[] GridCells
     int32_t lastNumberedMove = 0;
 
-    // Replay state read by the drawing.
-    uint8_t replayRunning = 0;
+    // Replay and fade state.
+    uint8_t replayRunning = 0, replayPaused = 0;
     int32_t replayNumberFrom = 0;
-    int32_t msAccumulator = 0;
+    int32_t replayMove = 0, replayEnd = 0, replayLength = 0, replayReturnMove = 0, replayCountdown = 0;
+    uint8_t fadeRunning = 0, stopPending = 0;
+    int32_t fadeDelay = 0, fadeStep = 0;
+    int32_t fadeX = 0, fadeY = 0;
+    uint8_t fadeWhite = 0;
+    uint8_t singleFadePending = 0, singleFadeDone = 0;  // a capturing move waits for its captures
+    PointCell* singleFadeCell = nullptr;
+    int32_t msAccumulator = 0;       // milliseconds towards the next whole second
 
     // Images and drawing objects.
     HBITMAP boardPicture = nullptr;
@@ -237,6 +270,9 @@ public:
     HPEN markPen = nullptr;
     HFONT numberFont = nullptr, letterFont = nullptr, labelFont = nullptr;
     int32_t numberFontHeight = 0;
+    int32_t numberTextHeight = 0;     // tmHeight of numberFont, 0 until measured
+    StoneSprites stoneSprites;        // scaled stones, with and without numbers
+    uint8_t directDrawing = 0;        // 1: no sprites (reference pictures for tests)
 
     // Geometry, in back-buffer pixels.
     int32_t backWidth = 0, backHeight = 0;
@@ -250,8 +286,13 @@ public:
     uint16_t keepSmallNumbers = 0;
 
 protected:
-    // The open game's library fields.
-    GameEntryFields GameFields() const { return ReadGameEntryFields(gameEntry); }
+    // The move from which the numbers start: the open game's last sent move when its runtime
+    // flag asks for it, else 0.
+    int32_t NumberingStartMove() const {
+        return gameEntry && (gameEntry->runtimeFlags & 1) ? gameEntry->lastSentMove : 0;
+    }
+    // True when the open game is a problem (any of bits 3-7 of its tag).
+    bool IsProblemGame() const { return gameEntry && (gameEntry->tag & 0xF8) != 0; }
     // The cell of (x, y), or null off the board.
     PointCell* CellAt(int x, int y) { return OnBoard(x, y) ? &pointGrid[GridIndex(x, y)] : nullptr; }
     MarkCell& MarkAt(const PointCell* cell) { return markLayer[GridIndex(cell->x, cell->y)]; }
@@ -279,9 +320,18 @@ private:
     void WriteMarksOfMove(int n, bool draw);
     void SetDepartureMark();
     void SetLastMoveMarker(PointCell* cell, const KifuEntry* entry, bool keepComment);
+    // A move number centred in box in numberFont, transparent.
+    void DrawNumberText(int number, const RECT& box, COLORREF colour);
+    // tmHeight of numberFont, measured once per font; 0 when it cannot be measured.
+    int NumberTextHeight();
     void DrawBoardText(const wchar_t* text, const RECT& box, COLORREF colour, HFONT font, int bkMode, COLORREF bk);
     void DrawSquareOutline(const PointCell* cell, float d, int width, COLORREF colour);
     void BlendImage(HBITMAP image, int x, int y, int w, int h, int sourceW, int sourceH, uint8_t alpha);
+    void FillFadeCell(const KifuEntry* entry, const CKifuSequence* sequence);
+    bool ReplayNumberFlag(const PointCell* cell) const;
+    void FinishFade(bool placeAtOnce);
+    void PlaceFadedStone(PointCell* cell, const KifuEntry* entry);
+    bool ReplayStep();
     void HintAt(const KifuEntry* first, uint8_t blackKind, int depth, bool draw);
     void HintsAfterMove(CKifuSequence* sequence, const KifuEntry* move, int n, int type, bool draw);
 

@@ -5,18 +5,8 @@
 #include <cstdlib>
 
 #include "core/rules/go_rules.h"
+#include "support/bench_clock.h"
 #include "shell/board/igo_board_base.h"
-
-inline double BenchNow() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 class BenchBoard : public CIgoBoardBase {
 public:

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,38 @@ TEST_F(BoardDrawing, LargePictureWithManyStonesAndNumbers) {
     board.ShowMove(-1);
     SavePicture(board, "large_numbers");
     EXPECT_LT(Brightness(AtPoint(0, 1, board.stoneHalf / 2, board.stoneHalf / 2)), 300);
+}
+
+// The ready-made stones (with their numbers) give the picture that drawing every stone and number
+// directly gives: stones with one, two and three digits of both colours, numbers over the last-move
+// marker and the recent numbers, on both picture styles.
+TEST_F(BoardDrawing, CachedStonesAndNumbersDrawWhatDirectDrawingDraws) {
+    for (const int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        ASSERT_TRUE(board.LoadBoardImages(false, style));
+        CKifuSequence& s = board.NewRecord();
+        for (int n = 1; n <= 130; ++n) Add(s, Move(n, (n * 7) % 19, (n * 5 + n / 19) % 19));
+        board.showNumbers = board.numbersOn = 1;
+        board.recentNumberCount = 3;
+        board.ShowMove(-1);
+        std::vector<COLORREF> cached;
+        for (int y = 0; y < board.backHeight; ++y)
+            for (int x = 0; x < board.backWidth; ++x) cached.push_back(At(x, y));
+        board.directDrawing = 1;
+        board.ShowMove(-1);
+        board.directDrawing = 0;
+        int differing = 0, worst = 0;
+        size_t i = 0;
+        for (int y = 0; y < board.backHeight; ++y)
+            for (int x = 0; x < board.backWidth; ++x, ++i) {
+                const COLORREF direct = At(x, y);
+                if (direct == cached[i]) continue;
+                ++differing;
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(int((direct >> shift) & 0xFF) - int((cached[i] >> shift) & 0xFF)));
+            }
+        EXPECT_EQ(differing, 0) << "largest channel difference " << worst;
+    }
 }
 
 }  // namespace

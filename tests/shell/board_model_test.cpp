@@ -28,12 +28,6 @@ std::string GridText(const TestBoard& board) {
     return text;
 }
 
-GameEntryFields ProblemGame(const GameEntry*) {
-    GameEntryFields f;
-    f.tag = 0x08;
-    return f;
-}
-
 class BoardModel : public testing::Test {
 protected:
     void SetUp() override {
@@ -42,7 +36,6 @@ protected:
     }
     void TearDown() override {
         RecordDiagramView = 0;
-        SetGameEntryReader(nullptr);
     }
     TestBoard board;
 };
@@ -128,9 +121,9 @@ TEST_F(BoardModel, ProblemRecordShowsOnlyItsSetupStonesAtTheStart) {
     s.leadingSetupCount = 2;
     Add(s, Move(1, 4, 0));
     Add(s, Move(2, 5, 1));
-    SetGameEntryReader(ProblemGame);
-    GameEntry* entry = reinterpret_cast<GameEntry*>(&board);  // any non-null entry: the reader ignores it
-    board.gameEntry = entry;
+    GameEntry problem;
+    problem.tag = 0x08;
+    board.gameEntry = &problem;
     board.SetPathToSequence(&s);
     board.GoToFirstMove(false);
     EXPECT_EQ(board.shownMove, 0);

@@ -1,0 +1,62 @@
+#include "library/library_tables.h"
+
+bool LibraryTables::LoadTables(const DataFolder& folder) {
+    folder_ = folder;
+    if (!folderPath_.empty()) folder_.path = folderPath_;
+    const bool firstStart = registry.Load(folder_);
+    members.Load(folder_);
+    games = std::make_unique<BoardGameList>(folder_, registry);
+    return firstStart;
+}
+
+void LibraryTables::InitGameList(int& groupSlot, int& gameId) {
+    const int wanted = groupSlot;
+    groupSlot = -1;
+    gameId = 0;
+    if (!games) return;
+    GroupRecord* group = wanted >= 0 ? registry.GetGroup(wanted, false) : nullptr;
+    if (!group) group = registry.FirstGroup();
+    if (!group) return;
+    groupSlot = group->number;
+    games->LoadGroupList(groupSlot);
+    // The group's last game when it still exists, else the scratch game.
+    const int last = group->currentGame;
+    gameId = last > 0 && games->GetGameEntry(last, false) ? last : 0;
+    games->currentId = gameId;
+    games->currentEntry = games->GetGameEntry(gameId, false);
+}
+
+void LibraryTables::FreeGameList() {
+    if (games) games->FreeGameList();
+}
+
+void LibraryTables::FreeGroups() {
+    for (auto& slot : registry.slots) slot.reset();
+    registry.slotCount = 0;
+}
+
+void LibraryTables::FreeMembers() {
+    for (auto& page : members.pages) page.reset();
+    members.count = 0;
+}
+
+GameEntry* LibraryTables::GetGameEntry(int id, bool forUpdate) {
+    return games ? games->GetGameEntry(id, forUpdate) : nullptr;
+}
+
+GroupRecord* LibraryTables::GetGroup(int slot, bool forUpdate) {
+    if (slot == -1) return games ? games->currentGroup : nullptr;
+    return registry.GetGroup(slot, forUpdate);
+}
+
+MemberRecord* LibraryTables::GetMember(int id, int mask) { return members.GetMember(id, mask); }
+
+int LibraryTables::CloudGameCount() { return games ? games->cloudGameCount : 0; }
+
+void LibraryTables::GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) {
+    registry.UpdateTypeFlags();
+    for (int i = 0; i < 6; ++i) present[i] = registry.typePresence[i];
+    canMoveToFinished = registry.typePresence[6];
+}
+
+std::unique_ptr<BoardLibrary> MakeLibraryTables() { return std::make_unique<LibraryTables>(); }

@@ -1,0 +1,56 @@
+// What a window board asks of the game library it carries: the group registry, the member
+// table and the game list of its current group, and the schedules of the shared folder and the
+// external folders. The library layer fills it (LibraryTables in library/); this base is a board
+// without a library: no groups, no members, no games, and the schedules do nothing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/storage/data_folder.h"
+#include "core/storage/library_records.h"
+
+class CIgoBoard;
+
+class BoardLibrary {
+public:
+    virtual ~BoardLibrary() = default;
+
+    // Loads the group registry and the member table from folder. True on a first start (the
+    // default groups were created): the board then offers the sample records.
+    virtual bool LoadTables(const DataFolder& folder) { (void)folder; return false; }
+    // Loads the game list of group slot (-1 or a missing group: the first group) and picks the
+    // group's last game. Writes the slot used and the current game id (0: the scratch game).
+    virtual void InitGameList(int& groupSlot, int& gameId) { groupSlot = -1; gameId = 0; }
+    // Frees the game list, the group records and the member table.
+    virtual void FreeGameList() {}
+    virtual void FreeGroups() {}
+    virtual void FreeMembers() {}
+
+    // The entry of game id of the current group (-2 the current entry, -1 the current id), or
+    // null. forUpdate marks its page changed. The entry stays valid until the list is freed.
+    virtual GameEntry* GetGameEntry(int id, bool forUpdate) { (void)id; (void)forUpdate; return nullptr; }
+    // The group in slot (-1: the current group), or null; forUpdate marks the registry changed.
+    virtual GroupRecord* GetGroup(int slot, bool forUpdate) { (void)slot; (void)forUpdate; return nullptr; }
+    // The member of id among the types of mask, following an alias; member 0 for an unknown id;
+    // null for an id of 32768 or more.
+    virtual MemberRecord* GetMember(int id, int mask) { (void)id; (void)mask; return nullptr; }
+    // Games of the current group that use the shared folder.
+    virtual int CloudGameCount() { return 0; }
+    // Which group types exist: correspondence, play, problems, viewing, finished correspondence,
+    // finished play; and whether the open game may move to a finished group.
+    virtual void GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) {
+        for (uint8_t& p : present) p = 0;
+        canMoveToFinished = 0;
+    }
+
+    // The shared-folder poll of the current group's correspondence games; true when a file was
+    // handled. The base polls nothing.
+    virtual bool PollCloudFiles(CIgoBoard& board, bool forced) { (void)board; (void)forced; return false; }
+    // Imports dropped record files; false when nothing was imported. The base imports nothing.
+    virtual bool ImportKifuFiles(CIgoBoard& board, const std::vector<std::wstring>& paths) {
+        (void)board; (void)paths; return false;
+    }
+    // Brings the next external-record group in step with its folder. The base does nothing.
+    virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
+};

@@ -1,0 +1,238 @@
+// A board shown in a window of its own: the board model and drawing of CIgoBoardBase with the
+// board window (dialog 129) and its child windows, the coordinate strips, the layout inside the
+// host window, the timer work, the link to the game library of the running program and the
+// exchange of display state with the settings. The main board's host is the main window; the
+// review window hosts a second board. UI thread only.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/storage/data_folder.h"
+#include "core/storage/library_records.h"
+#include "shell/board/board_library.h"
+#include "shell/board/igo_board_base.h"
+
+// One coordinate label: its text and the box it is centred in (board window pixels).
+struct StripLabel {
+    std::wstring text;
+    RECT box;
+    bool column;  // along the top (else along the left side)
+};
+
+// Function modes of a board (FunctionMode values).
+enum FunctionMode : int32_t {
+    ModeMail = 1, ModeMailFinished = 2, ModePlay = 16, ModePlayFinished = 32, ModeProblems = 64,
+    ModeViewing = 256, ModeBook = 4096, ModeSearch = 8192,
+};
+
+class CIgoBoard : public CIgoBoardBase, public LibraryAccess {
+public:
+    // Builds the board for host (its windows come later, CreateBoardWindows), registers it and
+    // loads the library through library (null: a board without a library).
+    CIgoBoard(HWND host, bool isMainBoard, std::unique_ptr<BoardLibrary> library = nullptr);
+    // Frees the board's windows' objects and the library data; releases the registry slot.
+    ~CIgoBoard() override;
+    CIgoBoard(const CIgoBoard&) = delete;
+    CIgoBoard& operator=(const CIgoBoard&) = delete;
+
+    // --- Virtual operations 2-14, the board's own bodies ---
+
+    void StepForward() override;
+    void RefreshCommandButton(int commandId, int state) override;
+    void SetStatusText(const wchar_t* format, ...) override;
+    void ShowTurn(int nextMove) override;
+    void ShowCaptures(int colour, int count) override;
+    void SelectEntry(KifuEntry* entry, bool showComment) override;
+    // Loads the pictures when missing or when the board size changed, then draws the position
+    // into the back buffer and invalidates the picture.
+    void Render() override;
+    void ShowWarning(const wchar_t* format, ...) override;
+
+    // --- Virtual operations 15-47; empty ones are filled by the story board ---
+
+    // Lays the board's windows out in the host's client area (WM_SIZE type and packed size).
+    virtual void LayoutWindows(UINT sizeType, LPARAM size);
+    virtual void ApplyTextFont();
+    virtual void CopyBookStateFrom(CIgoBoard* board);
+    virtual void ManageBooks();
+    // True while a search result's record is previewed. False here.
+    virtual bool IsPreviewShown();
+    virtual void RefreshSearchPanel();
+    virtual void CreatePanels();
+    virtual void OnFunctionModeChange(int32_t mode);
+    virtual void MoveSidePanel(int32_t a, int32_t b, int32_t c, int32_t d);
+    // Commands the dispatcher passes on unchanged.
+    virtual void OnStoryCommand(HWND window, WPARAM wParam);
+    virtual void Unused25();
+    virtual void Unused26();
+    virtual void Unused27();
+    virtual void OnTraceClick(int column, int row, UINT keyFlags);
+    virtual void ShowHint();
+    virtual void RefreshTracePosition();
+    virtual void ShowAnswerPanel();
+    virtual void PositionAnswerPanel(int32_t a, int32_t b);
+    virtual bool CreateProblem(int32_t flag);
+    virtual void PositionStonePanel(int32_t a, int32_t b);
+    virtual void ShowProblemPanel();
+    virtual void EndStonePlacement();
+    virtual void UpdateProblemButtons();
+    virtual void PositionProblemPanel(int32_t a, int32_t b);
+    virtual void CloseBookFiles();
+    virtual int FillBookCombo();
+    virtual void OpenBook(int32_t index, int32_t flag);
+    virtual void OnProblemCommand(int32_t value);
+    virtual void PlayFlashSequence(int32_t value);
+    virtual void ShowPanelHelp();
+    virtual void SetTextPaneText(int32_t append, int32_t text);
+    virtual void ClearSearchFlag();
+    virtual void ShowBookSaveMenu(HWND window, UINT keyFlags, LPARAM position);
+
+    // --- Window ---
+
+    // WM_PAINT of the board window: the back buffer stretched (HALFTONE) into the picture
+    // control, then the coordinate strips.
+    void PaintBoardWindow(HDC dc);
+    // The coordinate labels into the strips (nothing when the settings hide them).
+    void DrawCoordinateStrips(HDC dc);
+    // The labels DrawCoordinateStrips draws, with their boxes in the board window; fontHeight
+    // receives the strips' font height. Empty when the strips are hidden.
+    std::vector<StripLabel> CoordinateStripLabels(int* fontHeight = nullptr) const;
+    // Forgets the board picture, renders again and invalidates the board window.
+    void ReloadBoardPicture();
+    // 19 x 19 or 13 x 13; invalidates the host when the size or the strips' setting changed.
+    void SetBoardSize(bool is13x13);
+    // The click handlers that the board input fills in; the window procedure forwards to them.
+    virtual void OnBoardLButtonDown(int x, int y, UINT keyFlags);
+    virtual void OnBoardDoubleClick(HWND window, int x, int y);
+    virtual void OnBoardRButtonDown(HWND window, UINT keyFlags, LPARAM position);
+    // One move back (the input code fills it in); the Left key.
+    virtual void StepBack(bool withinLine);
+    // Refreshes the enabled state of the commands (filled in with the command states).
+    virtual void UpdateCommandStates();
+
+    // --- Settings ---
+
+    // The display state from the settings record (construction).
+    void LoadDisplayState();
+    // Mode and group, the edit flag and the mail switch into the settings record.
+    void StoreStateInSettings();
+    // Runs the function settings (kind 0) or display settings (kind 1) dialog and applies a
+    // change of the coordinate settings. The dialog itself is supplied by the settings code.
+    void RunSettingsDialog(int kind);
+
+    // --- Library (answered through the board's BoardLibrary) ---
+
+    GameEntry* GetGameEntry(int id, bool forUpdate);
+    GroupRecord* GetGroup(int slot, bool forUpdate);
+    MemberRecord* GetMember(int id, int mask);
+    // The current group's game list with its current game; creates the scratch game as needed.
+    void InitGameList();
+    void FreeGameList();
+    void FreeGroups();
+    void FreeMembers();
+    bool PollCloudFiles(bool forced);
+    // Sets SyncCountdown back to 60, then lets the library sync the next external group.
+    void SyncNextExternalGroup();
+    // LibraryAccess for the file code.
+    const GameEntry* FindGameEntry(int32_t id) override { return GetGameEntry(id, false); }
+    const GroupRecord* FindGroup(int slot) override { return GetGroup(slot, false); }
+    const MemberRecord* FindMember(int32_t id) override { return GetMember(id, 15); }
+
+    BoardLibrary& library() { return *library_; }
+
+    // --- Fields ---
+
+    // Identity and windows.
+    uint8_t isMainBoard = 0;
+    HWND hostWindow = nullptr;
+    HWND ownerWindow = nullptr;
+    HWND sidePanel = nullptr, ownSidePanel = nullptr;
+    HWND countPanel = nullptr, freeHandicapPanel = nullptr;
+    HWND mainButtonBox = nullptr, subButtonBox = nullptr;
+    HWND columnLabelWindow = nullptr, rowLabelWindow = nullptr;
+    HWND toolbarWindow = nullptr;
+    HWND statusBar = nullptr;
+    HMENU popupMenu = nullptr;
+    int32_t mainBarWidth = 0, subBarWidth = 0, subBarHeight = 0;
+    int32_t pictureOffset[4] = {};     // picture x, y in the board window; width and height margins
+    int32_t columnLabelRect[4] = {};   // x, y, width, height inside the board window
+    int32_t rowLabelRect[4] = {};
+    HCURSOR stoneCursors[8] = {};
+    HWND activeDialog = nullptr;
+    uint8_t popupMenuOpen = 0;
+
+    // Record and game.
+    int32_t currentGroup = -1;
+    int32_t currentGameId = 0;
+    uint8_t gameProtected = 0;
+    DataFolder dataFolder;
+    std::wstring lastFilePath;
+    std::wstring mailText;
+    int32_t functionMode = ModeMail;
+    int32_t partnerMode = 0, partnerGroup = 0;
+    uint8_t editCommandsEnabled = 1;
+    uint8_t clipboardHasText = 1;
+    uint8_t pendingSampleImport = 0;
+    uint8_t groupTypesPresent[6] = {};
+    uint8_t canMoveToFinished = 0;
+    int16_t cloudGameCount = 0;
+
+    // Input, play and the states of the book, problem and search code.
+    uint8_t mailMovePending = 0, undoMailConfirmed = 0;
+    uint8_t bookAudioFlags[4] = {};
+    uint8_t orientationAllowed = 0;
+    int32_t orientationValue = 0;
+    uint8_t traceMode = 0, stonePanelMode = 0, problemPanelShown = 0, problemEditing = 0;
+    uint8_t searchMode = 0, previewShown = 0;
+    uint8_t bookCommandFlags[2] = {};
+    uint8_t correctionInsert = 0, correctionOverlay = 0, freeHandicapGame = 0, freeHandicapRunning = 0;
+    int32_t countMode = 0;
+    uint8_t rightButtonOtherColour = 1, alternateColours = 0;
+    int32_t lastMenuId = -1;
+    int16_t hideCoordinatesCopy = 0;
+
+private:
+    void CreateHostDialogs();
+    void MeasureLayoutBase();
+    void PlacePanels(int pictureRight, int pictureHeight, int pictureY, int clientWidth, int clientHeight);
+
+    std::unique_ptr<BoardLibrary> library_;
+    friend void CreateBoardWindows(CIgoBoard* board, HWND owner);
+};
+
+// --- Globals of the window boards ---
+
+// The board whose host is window or its nearest ancestor (first registry slot first); null for
+// a null window or one that belongs to no board.
+CIgoBoard* BoardFromWindow(HWND window);
+// The first board made in this run (the main board), or null.
+extern CIgoBoard* MainBoard;
+// GetTickCount at the main window's last activation or deactivation; a click on the board
+// within 200 ms of it is dropped, so that the click that activates the program places nothing.
+extern DWORD ActivationTime;
+// Set while a board's layout moves and sizes windows; the host windows ignore WM_SIZE then.
+extern uint8_t LayoutBusy;
+// The smallest client area of a host window that is laid out: MinimumClientWidth and
+// MinimumClientHeight of the application shell (shell/app/app_dialogs.h), which the layout sets
+// to at least 864 (904 in Go-book mode) x 620.
+constexpr int32_t LayoutMinimumWidth = 864, LayoutMinimumBookWidth = 904, LayoutMinimumHeight = 620;
+// Picture height / width, 1.07311 until the first render.
+extern float BoardAspect;
+// Pending minimum-size timers of the main window and of the review window (0: none).
+extern UINT_PTR MinSizeTimer, ReviewMinSizeTimer;
+// The main board's pictureOffset, used by the layout of every board.
+extern int32_t MainPictureOffset[4];
+// The review window (null while it is not open).
+extern HWND ReviewWindow;
+
+// Creates the board's windows inside owner (dialog 129 with its strips and picture, the
+// button boxes, the side panel and the count panel), then renders.
+void CreateBoardWindows(CIgoBoard* board, HWND owner);
+// The dialog procedure of the board window.
+INT_PTR CALLBACK BoardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The thread timer that grows a host window that was made smaller than the minimum.
+void CALLBACK MinSizeTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
