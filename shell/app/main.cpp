@@ -1,8 +1,10 @@
-// Banrei's entry point. The board's code installs its MainBoardHooks here, before RunProgram.
+// Banrei's entry point: the main board's hooks go into the application shell, which then runs.
 #include <windows.h>
 
+#include "library/main_board.h"
 #include "shell/app/application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+    InstallMainBoard();
     return RunProgram(instance, commandLine, showCommand);
 }

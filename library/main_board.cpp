@@ -1,0 +1,66 @@
+#include "library/main_board.h"
+
+#include "core/storage/settings_record.h"
+#include "library/library_tables.h"
+#include "shell/app/main_board_hooks.h"
+#include "shell/board/board_timer.h"
+#include "shell/board/igo_board.h"
+#include "shell/panels/status_notices.h"
+
+namespace {
+
+void StepFromStatusBar(HWND statusBar, bool forward) {
+    CIgoBoard* board = BoardFromWindow(GetParent(statusBar));
+    if (!board) return;
+    if (forward)
+        board->StepForward();
+    else
+        board->StepBack(false);
+}
+
+class MainBoardPlug : public MainBoardHooks {
+public:
+    bool Create(HWND window) override {
+        board_ = new CIgoBoard(window, true, MakeLibraryTables());
+        board_->statusBar = CreateStatusBar(window);
+        StatusBarStep = StepFromStatusBar;
+        CreateBoardWindows(board_, window);
+        return true;
+    }
+    void Destroy() override {
+        delete board_;
+        board_ = nullptr;
+    }
+    void RegisterClasses(HINSTANCE) override { RegisterAlarmMarkClass(); }
+    void OnTimer() override {
+        if (board_) OnBoardTimer(board_);
+    }
+    void Layout(UINT sizeType, LPARAM packedSize) override {
+        if (!board_) return;
+        // The status bar follows the host's width before the board lays itself out above it.
+        if (board_->statusBar) SendMessageW(board_->statusBar, WM_SIZE, sizeType, packedSize);
+        if (!LayoutBusy) board_->LayoutWindows(sizeType, packedSize);
+    }
+    void Moved() override { DestroyAlarmMark(true); }
+    void Step(int direction) override {
+        if (!board_) return;
+        if (direction > 0)
+            board_->StepForward();
+        else
+            board_->StepBack(false);
+    }
+    void StepByWheel(int delta) override { Step(delta < 0 ? 1 : -1); }
+    HWND BoardWindow() override { return board_ ? board_->boardWindow : nullptr; }
+    void StoreState(SettingsRecord&) override {
+        if (board_) board_->StoreStateInSettings();
+    }
+
+private:
+    CIgoBoard* board_ = nullptr;
+};
+
+MainBoardPlug Plug;
+
+}  // namespace
+
+void InstallMainBoard() { SetMainBoardHooks(&Plug); }
