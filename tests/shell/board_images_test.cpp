@@ -152,3 +152,19 @@ TEST(BoardImages, GridLinesAndStarPointsLieOnThePointPositions) {
         EXPECT_GT(px.brightness(x(2) + 2, y(2) + 2), wood) << p.id;
     }
 }
+
+TEST(BoardImages, StoneCursorsLoadWithTheirHotSpotInTheMiddle) {
+    for (int id = 205; id <= 212; ++id) {
+        HCURSOR cursor = static_cast<HCURSOR>(
+            LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+        ASSERT_NE(cursor, nullptr) << id;
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(cursor, &info)) << id;
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(info.xHotspot, 16u) << id;
+        EXPECT_EQ(info.yHotspot, 16u) << id;
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        DestroyCursor(cursor);
+    }
+}
