@@ -15,6 +15,8 @@
 #include "core/common/language_library.h"
 #include "core/common/string_table.h"
 #include "resources/resource.h"
+#include "shell/app/app_state.h"
+#include "shell/app/main_window.h"
 
 namespace {
 
@@ -341,6 +343,35 @@ TEST_F(EnglishLibrary, LoadedAsTheResourceModuleGivesEnglishTexts) {
         EXPECT_STREQ(JapanesePhrases[row].text, EnglishPhrases[row].text);
     }
     FreePreloadedStrings();
+    ResourceInstance = saved;
+}
+
+// The main window's class names the program's own menu; with the library loaded the window
+// shows the English one, without the debug menu.
+TEST_F(EnglishLibrary, MainWindowShowsTheEnglishMenu) {
+    HINSTANCE saved = ResourceInstance;
+    MainWindowClassName = L"BANREI";
+    ASSERT_TRUE(RegisterWindowClasses(ProgramInstance));
+    const struct {
+        HINSTANCE resources;
+        const wchar_t* first;
+        const wchar_t* last;
+    } cases[] = {{english, L"&File", L"&Help"}, {ProgramInstance, L"ファイル(&F)", L"ヘルプ(&H)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first item " << Narrow(c.first));
+        ResourceInstance = c.resources;
+        HWND window = CreateWindowExW(0, L"BANREI", L"Banrei", WS_OVERLAPPEDWINDOW, 10, 10, 900, 700, nullptr,
+                                      nullptr, ProgramInstance, nullptr);
+        ASSERT_NE(window, nullptr);
+        HMENU menu = GetMenu(window);
+        wchar_t first[64] = {}, last[64] = {};
+        GetMenuStringW(menu, 0, first, 64, MF_BYPOSITION);
+        GetMenuStringW(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), last, 64, MF_BYPOSITION);
+        EXPECT_STREQ(first, c.first);
+        EXPECT_STREQ(last, c.last);
+        DestroyWindow(window);
+        MainWindow = nullptr;
+    }
     ResourceInstance = saved;
 }
 
