@@ -33,6 +33,12 @@ struct MessageRoute {
 LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
     MainWindow = window;
     if (!BoardHooks().Create(window)) return -1;
+    // The class's menu is the program's own; a language library brings its own main menu.
+    if (ResourceInstance && ResourceInstance != ProgramInstance) {
+        HMENU translated = LoadMenuW(ResourceInstance, MAKEINTRESOURCEW(IDM_MAIN));
+        HMENU own = GetMenu(window);
+        if (translated && SetMenu(window, translated) && own) DestroyMenu(own);
+    }
     RemoveDebugMenu(GetMenu(window));
     return 0;
 }
