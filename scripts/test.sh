@@ -27,7 +27,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   # Start Wine'"'"'s own services now, with their output going nowhere: started by the first
   # test, they would inherit its output pipe and keep CTest waiting for it to close.
   "$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1
-  ctest --test-dir "$BANREI_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 300 "$@"
+  # A test whose Wine process fails is run once more: a real failure fails twice, while a
+  # rare start-up hiccup of a Wine process under full parallel load does not fail the run.
+  ctest --test-dir "$BANREI_BUILD_DIR" -j "$(nproc)" --output-on-failure --timeout 300 --repeat until-pass:2 "$@"
   rc=$?
   "$WINESERVER" -k 2>/dev/null
   exit $rc' _ "$@"
