@@ -58,7 +58,7 @@ CIgoBoardBase::~CIgoBoardBase() {
     // The record goes with the path (KifuPath's destructor) unless recordNotOwned is set.
 }
 
-void CIgoBoardBase::FreeDrawingObjects() {
+void CIgoBoardBase::FreeBackBuffer() {
     if (backDC) {
         if (backDCOriginal) SelectObject(backDC, backDCOriginal);
         DeleteDC(backDC);
@@ -67,6 +67,10 @@ void CIgoBoardBase::FreeDrawingObjects() {
     backDC = nullptr;
     backBitmap = nullptr;
     backDCOriginal = nullptr;
+}
+
+void CIgoBoardBase::FreeDrawingObjects() {
+    FreeBackBuffer();
     if (fadeDC) DeleteDC(fadeDC);
     fadeDC = nullptr;
     if (imageDC) {
@@ -135,14 +139,7 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
             if (*font) DeleteObject(*font);
             *font = nullptr;
         }
-        if (backDC) {
-            if (backDCOriginal) SelectObject(backDC, backDCOriginal);
-            DeleteDC(backDC);
-        }
-        if (backBitmap) DeleteObject(backBitmap);
-        backDC = nullptr;
-        backBitmap = nullptr;
-        backDCOriginal = nullptr;
+        FreeBackBuffer();
         const int id = smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
         boardPicture = To32BitDib(static_cast<HBITMAP>(
             LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));

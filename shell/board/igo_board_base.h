@@ -304,6 +304,8 @@ protected:
 private:
     friend class BoardDrawingAccess;
     void FreeDrawingObjects();
+    // Deletes the back buffer's DC and bitmap (the old bitmap selected back first).
+    void FreeBackBuffer();
     void SelectImage(HBITMAP image);
     void InvalidateSquare(int x, int y, int size);
     void InvalidateCellSquare(const PointCell* cell);
