@@ -4,7 +4,7 @@
 #include "library/library_tables.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/board/board_timer.h"
-#include "shell/board/igo_board.h"
+#include "shell/board/go_story.h"
 #include "shell/panels/status_notices.h"
 
 namespace {
@@ -21,7 +21,7 @@ void StepFromStatusBar(HWND statusBar, bool forward) {
 class MainBoardPlug : public MainBoardHooks {
 public:
     bool Create(HWND window) override {
-        board_ = new CIgoBoard(window, true, MakeLibraryTables());
+        board_ = new CGoStory(window, true, MakeLibraryTables());
         board_->statusBar = CreateStatusBar(window);
         StatusBarStep = StepFromStatusBar;
         CreateBoardWindows(board_, window);
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    CIgoBoard* board_ = nullptr;
+    CGoStory* board_ = nullptr;
 };
 
 MainBoardPlug Plug;

@@ -61,3 +61,12 @@
 #define IDC_BOARD_PICTURE 1000
 #define IDC_COLUMN_LABELS 1006
 #define IDC_ROW_LABELS 1007
+
+// The story board's panels: the Go-book side panel with its text pane, contents tree and
+// reference-board picture, the pattern-search panel and the Go-book play panel.
+#define IDD_BOOK_SIDE_PANEL 134
+#define IDD_SEARCH_PANEL 188
+#define IDD_BOOK_PLAY_PANEL 292
+#define IDC_BOOK_TEXT_PANE 1081
+#define IDC_BOOK_CONTENTS 1082
+#define IDC_BOOK_REFER_PICTURE 1179

@@ -26,7 +26,15 @@ RECT ChildRectIn(HWND child, HWND parent) {
 }  // namespace
 
 void CIgoBoard::LayoutWindows(UINT sizeType, LPARAM) {
-    if (!hostWindow || !boardWindow) return;
+    int w = 0, h = 0;
+    if (!BeginLayout(sizeType, &w, &h)) return;
+    const RECT placed = FitPicture(w, h, 0, false);
+    PlacePanels(placed.right, placed.bottom - placed.top, placed.top, w, h, 0);
+    FinishLayout(w);
+}
+
+bool CIgoBoard::BeginLayout(UINT sizeType, int* clientW, int* clientH) {
+    if (!hostWindow || !boardWindow) return false;
     DestroyAlarmMark(true);
     RECT client = {};
     GetClientRect(hostWindow, &client);
@@ -37,7 +45,7 @@ void CIgoBoard::LayoutWindows(UINT sizeType, LPARAM) {
     if (w < MinimumClientWidth || h < MinimumClientHeight) {
         if (timer) KillTimer(nullptr, timer);
         timer = SetTimer(nullptr, 0, 1000, MinSizeTimerProc);
-        return;
+        return false;
     }
     if (timer) KillTimer(nullptr, timer);
     timer = 0;
@@ -48,12 +56,18 @@ void CIgoBoard::LayoutWindows(UINT sizeType, LPARAM) {
             WindowRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
     LayoutBusy = 1;
+    *clientW = w;
+    *clientH = h;
+    return true;
+}
+
+RECT CIgoBoard::FitPicture(int w, int h, int reserveBelow, bool forceMove) {
     SetWindowPos(boardWindow, nullptr, 0, 0, w, h - StatusBarHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The space for the picture, fitted to its aspect.
     const bool hide = Settings.hideCoordinates != 0;
     int spaceW = w - MainPictureOffset[2];
     if (functionMode == ModeBook) spaceW -= BookPanelWidth - (subBarWidth + 12);
-    int spaceH = h - StatusBarHeight - MainPictureOffset[3];
+    int spaceH = h - StatusBarHeight - MainPictureOffset[3] - reserveBelow;
     if (hide) {
         spaceW += rowLabelRect[2];
         spaceH += columnLabelRect[3];
@@ -64,15 +78,18 @@ void CIgoBoard::LayoutWindows(UINT sizeType, LPARAM) {
     else
         pictureW = static_cast<int>(static_cast<float>(spaceH) / BoardAspect);
     const RECT current = ChildRectIn(pictureWindow, boardWindow);
-    const bool move = hide ? current.left >= rowLabelRect[2] : current.left < rowLabelRect[2];
+    const bool leftOfStrip = current.left < rowLabelRect[2];
+    const bool move = hide ? (!leftOfStrip || forceMove) : leftOfStrip;
     const int px = hide ? rowLabelRect[0] : pictureOffset[0];
     const int py = hide ? columnLabelRect[1] : pictureOffset[1];
     SetWindowPos(pictureWindow, nullptr, px, py, pictureW, pictureH,
                  SWP_NOZORDER | SWP_NOACTIVATE | (move ? 0 : SWP_NOMOVE));
     boardDisplayWidth = pictureW;
     boardDisplayHeight = pictureH;
-    const RECT placed = ChildRectIn(pictureWindow, boardWindow);
-    PlacePanels(placed.right, pictureH, placed.top, w, h);
+    return ChildRectIn(pictureWindow, boardWindow);
+}
+
+void CIgoBoard::FinishLayout(int w) {
     if (statusBar) {
         SendMessageW(statusBar, WM_SIZE, 0, 0);
         int parts[2] = {w * 66 / 100, -1};
@@ -82,11 +99,11 @@ void CIgoBoard::LayoutWindows(UINT sizeType, LPARAM) {
     LayoutBusy = 0;
 }
 
-void CIgoBoard::PlacePanels(int right, int pictureH, int pictureY, int clientW, int clientH) {
+RECT CIgoBoard::PlacePanels(int right, int pictureH, int pictureY, int clientW, int clientH, int extraHeight) {
     const int panelW = functionMode == ModeBook ? BookPanelWidth : subBarWidth + 12;
     const int x = right + 6;
     const int width = std::max(clientW - mainBarWidth - right, panelW) - 12;
-    int height = pictureH + pictureY - subBarHeight;
+    int height = pictureH + pictureY + extraHeight - subBarHeight;
     if (Settings.hideCoordinates) height -= columnLabelRect[3];
     height = std::max(height, clientH - subBarHeight - StatusBarHeight - 50);
     constexpr UINT Keep = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -101,6 +118,7 @@ void CIgoBoard::PlacePanels(int right, int pictureH, int pictureY, int clientW, 
         subW = r.right - r.left;
     }
     if (mainButtonBox) SetWindowPos(mainButtonBox, nullptr, x + subW, 4, 0, 0, Keep | SWP_NOSIZE);
+    return RECT{x, subBarHeight, width, height};
 }
 
 void CALLBACK MinSizeTimerProc(HWND, UINT, UINT_PTR id, DWORD) {

@@ -97,7 +97,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->sidePanel = board->ownSidePanel = MakeHostDialog(IDD_SIDE_PANEL, board->boardWindow);
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
-    if (board->sidePanel) ShowWindow(board->sidePanel, SW_SHOWNA);
+    if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
     board->countPanel = MakeHostDialog(IDD_COUNT_PANEL, board->boardWindow);
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);

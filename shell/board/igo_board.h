@@ -114,6 +114,16 @@ public:
     // Refreshes the enabled state of the commands (filled in with the command states).
     virtual void UpdateCommandStates();
 
+    // --- Panel windows (the panels shown over the side panel's area, at most four) ---
+
+    // Appends window to the list and shows it; a listed window is left alone; a fifth one is
+    // refused with a program-error message.
+    void ShowPanelWindow(HWND window);
+    // Hides a listed window and takes it out of the list (the rest keep their order).
+    void HidePanelWindow(HWND window);
+    // Hides every listed window, in list order, and empties the list.
+    void HideAllPanelWindows();
+
     // --- Settings ---
 
     // The display state from the settings record (construction).
@@ -194,11 +204,29 @@ public:
     uint8_t rightButtonOtherColour = 1, alternateColours = 0;
     int32_t lastMenuId = -1;
     int16_t hideCoordinatesCopy = 0;
+    HWND panelWindows[4] = {};
+    int32_t panelWindowCount = 0;
+
+protected:
+    // --- Steps of the layout, shared with the story board's ---
+
+    // The minimum-size check (starting the minimum-size timer) and the stored window
+    // rectangle; false when the host is too small or there is no board window. Sets LayoutBusy.
+    bool BeginLayout(UINT sizeType, int* clientWidth, int* clientHeight);
+    // Sizes the board window and fits the picture into the space less reserveBelow pixels of
+    // height; forceMove moves a picture left of the row strip to the strips' corner also while
+    // the strips are hidden. Sets boardDisplayWidth/Height; the picture's rectangle in the board window.
+    RECT FitPicture(int clientWidth, int clientHeight, int reserveBelow, bool forceMove);
+    // Places the side panel column (reaching extraHeight below the picture), the count and
+    // free-handicap panels and the button boxes; the side panel's rectangle (x, y, width, height).
+    RECT PlacePanels(int pictureRight, int pictureHeight, int pictureY, int clientWidth, int clientHeight,
+                     int extraHeight);
+    // The status bar's parts, the board window invalidated, LayoutBusy cleared.
+    void FinishLayout(int clientWidth);
 
 private:
     void CreateHostDialogs();
     void MeasureLayoutBase();
-    void PlacePanels(int pictureRight, int pictureHeight, int pictureY, int clientWidth, int clientHeight);
 
     std::unique_ptr<BoardLibrary> library_;
     friend void CreateBoardWindows(CIgoBoard* board, HWND owner);
@@ -209,7 +237,9 @@ private:
 // The board whose host is window or its nearest ancestor (first registry slot first); null for
 // a null window or one that belongs to no board.
 CIgoBoard* BoardFromWindow(HWND window);
-// The first board made in this run (the main board), or null.
+// The first board made in this run (the main board), or null. The program's boards are story
+// boards (CGoStory, shell/board/go_story.h), whose operations are all virtual here;
+// StoryFromWindow gives the story board itself.
 extern CIgoBoard* MainBoard;
 // GetTickCount at the main window's last activation or deactivation; a click on the board
 // within 200 ms of it is dropped, so that the click that activates the program places nothing.
