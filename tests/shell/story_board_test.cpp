@@ -208,6 +208,22 @@ TEST_F(StoryBoard, BookLayoutPutsThePlayPanelBelowThePictureAndTheBookPanelOverT
     EXPECT_TRUE(EqualRect(&reviewSide, &search));
 }
 
+TEST_F(StoryBoard, TheReviewBoardTakesTheMainBoardsBookStateAndLeavesBookModeForAnotherBook) {
+    main->bookHeader.SetIdentifier(L"BOOK-A");
+    main->indexPosition = 7;
+    review->bookHeader.SetIdentifier(L"BOOK-A");
+    review->OnFunctionModeChange(ModeBook);
+    review->CopyBookStateFrom(main.get());
+    EXPECT_EQ(review->bookPlay, 1);
+    EXPECT_EQ(review->indexPosition, 7);
+    EXPECT_FALSE(Settings.lastBookName.has_value());
+    main->bookHeader.SetIdentifier(L"BOOK-B");
+    review->CopyBookStateFrom(main.get());
+    EXPECT_EQ(review->bookPlay, 0);
+    EXPECT_EQ(review->bookHeader.Identifier(), L"BOOK-B");
+    EXPECT_EQ(Settings.lastBookName.value_or(L""), L"BOOK-B");
+}
+
 // The flash display on the review board: a five-move record shown at move 2, moves 3 to 5
 // flashed through the timer procedure.
 class FlashDisplay : public StoryBoard {
