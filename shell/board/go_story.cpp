@@ -45,6 +45,8 @@ CGoStory::CGoStory(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> libr
     bookStepDelay = 50;
     bookAutoPlay = Settings.bookAutoPlay != 0;
     bookContinuousPlay = Settings.bookContinuousPlay != 0;
+    AllocBookIndex();
+    ValidateSearchData();
 }
 
 CGoStory::~CGoStory() {
@@ -57,6 +59,8 @@ CGoStory::~CGoStory() {
     }
     if (functionMode == ModeBook) OnFunctionModeChange(ModeLeaveSpecial);
     CloseBookFiles();
+    FreeBookIndex();
+    FreeBookList();
     searchPanel.reset();
     referBoard.reset();
     if (whiteBrush) DeleteObject(whiteBrush);
@@ -78,6 +82,7 @@ void CGoStory::CreatePanels() {
         textPane = GetDlgItem(bookSidePanel, BookTextPaneId);
     }
     if (!whiteBrush) whiteBrush = CreateSolidBrush(RGB(255, 255, 255));
+    InitSidePanel();
     // Only the review board searches; its search panel starts hidden.
     if (!isMainBoard) {
         searchPanelDialog = MakePanel(SearchPanelDialog, boardWindow);
@@ -86,6 +91,7 @@ void CGoStory::CreatePanels() {
 }
 
 void CGoStory::MoveSidePanel(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (jacketPanel && IsWindowVisible(jacketPanel)) ShowJacketPanel(true);
     if (bookSidePanel)
         SetWindowPos(bookSidePanel, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -170,6 +176,7 @@ void CGoStory::OnFunctionModeChange(int32_t mode) {
         EnterSearchMode();
         return;
     case ModeProblems:
+        HideJacketPanel();
         OnReplayStopped();
         ShowOnlyOwnSidePanel();
         ShowProblemPanel();
@@ -185,16 +192,23 @@ void CGoStory::OnFunctionModeChange(int32_t mode) {
 }
 
 void CGoStory::LeaveBookMode() {
+    EndTrace(false);
     bookAudioFlags[2] = 1;
+    SaveBookState();
+    HideJacketPanel();
     CloseBookFiles();
+    FreeBookIndex();
     CGoBookNewFunctions::Clear(*this);
     bookCommandFlags[1] = 0;
+    CloseBookTabs();
     // The book's records go; the board keeps its own.
     DeleteSequencesExcept(baseSequence);
     referBoard.reset();
     indexPosition = -1;
+    RefillContentsTree(-1);
     bookPlay = 0;
     DestroyPlayPanel();
+    ClearTempFolder();
     showCommentMarks = Settings.markCommentedStones != 0;
     recentNumberCount = Settings.numberedMovesBeforeLast;
     SaveSgfCopy = Settings.saveSgfCopy != 0;
@@ -204,13 +218,20 @@ void CGoStory::LeaveBookMode() {
 }
 
 void CGoStory::EnterBookMode(int32_t) {
+    HideJacketPanel();
     CreatePlayPanel();
     bookPlay = 1;
     showCommentMarks = 0;
     savedNumbersOn = numbersOn;
     savedShowNumbers = showNumbers;
     SaveSgfCopy = 0;
-    if (!headerLoaded) gameEntry = nullptr;  // the book shows its own entries
+    if (!headerLoaded) {
+        if (bookCount == 0) EnumerateBooks();
+        OpenLastBook();
+        gameEntry = nullptr;  // the book shows its own entries
+        SelectContentsItem();
+        ShowIndexEntry(indexPosition);
+    }
     FillBookCombo();
     rememberedGroup = currentGroup;
     functionMode = ModeBook;
@@ -221,6 +242,7 @@ void CGoStory::EnterBookMode(int32_t) {
 }
 
 void CGoStory::EnterSearchMode() {
+    HideJacketPanel();
     searchMode = 1;
     if (searchPositionFlag) {
         gameEntry = nullptr;
@@ -238,6 +260,7 @@ void CGoStory::EnterSearchMode() {
     HideAllPanelWindows();
     if (searchPanelDialog) ShowPanelWindow(searchPanelDialog);
     if (ownerWindow) InvalidateRect(ownerWindow, nullptr, TRUE);
+    if (bookCount == 0) EnumerateBooks();
     if (!searchPositionFlag && searchPanel) searchPanel->RunSearch(nullptr, bookCount);
 }
 
@@ -251,6 +274,7 @@ void CGoStory::ApplyTextFont() {
     if (!textPane) return;
     SendMessageW(textPane, WM_SETFONT, reinterpret_cast<WPARAM>(textPaneFont), FALSE);
     InvalidateRect(textPane, nullptr, TRUE);
+    MapTextPanePages();
 }
 
 void CGoStory::CopyBookStateFrom(CIgoBoard* board) {
@@ -264,7 +288,10 @@ void CGoStory::CopyBookStateFrom(CIgoBoard* board) {
     Settings.lastBookName = bookHeader.Identifier();
 }
 
-void CGoStory::ManageBooks() {}
+void CGoStory::ManageBooks() {
+    if (bookCount == 0) EnumerateBooks();
+    if (ShowBookManager()) EnumerateBooks();
+}
 
 bool CGoStory::IsPreviewShown() { return searchPanel && searchPanel->previewShown; }
 
@@ -327,3 +354,23 @@ void CGoStory::OpenBook(int32_t, int32_t) {}
 void CGoStory::OnProblemCommand(int32_t) {}
 void CGoStory::SetTextPaneText(int32_t, int32_t) {}
 void CGoStory::UnusedStoryOperation(int32_t, int32_t, int32_t, int32_t) {}
+
+// The Go-book code's own steps that the board's sequences call.
+void CGoStory::AllocBookIndex() {}
+void CGoStory::FreeBookIndex() {}
+void CGoStory::FreeBookList() { bookCount = 0; }
+void CGoStory::ValidateSearchData() {}
+void CGoStory::InitSidePanel() {}
+void CGoStory::MapTextPanePages() {}
+void CGoStory::EndTrace(bool) {}
+void CGoStory::SaveBookState() {}
+void CGoStory::HideJacketPanel() {}
+void CGoStory::ShowJacketPanel(bool) {}
+void CGoStory::CloseBookTabs() {}
+void CGoStory::RefillContentsTree(int32_t) {}
+void CGoStory::ClearTempFolder() {}
+void CGoStory::EnumerateBooks() {}
+void CGoStory::OpenLastBook() {}
+void CGoStory::SelectContentsItem() {}
+void CGoStory::ShowIndexEntry(int32_t) {}
+bool CGoStory::ShowBookManager() { return false; }

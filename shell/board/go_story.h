@@ -107,6 +107,7 @@ public:
     HWND searchPanelDialog = nullptr;
     std::unique_ptr<CSearchPanel> searchPanel;
     HWND playPanel = nullptr;
+    HWND jacketPanel = nullptr;   // the book's cover-image panel
     HFONT textPaneFont = nullptr;
     HBRUSH whiteBrush = nullptr;
     std::unique_ptr<CIgoBoardBase> referBoard;  // the reference board of book mode
@@ -139,6 +140,28 @@ private:
     void StopFlashTimer();
     void CreatePlayPanel();
     void DestroyPlayPanel();
+
+    // Steps of the Go-book and search code (empty until that code is there).
+    void AllocBookIndex();        // the open book's index arrays, defaults without a header
+    void FreeBookIndex();
+    void FreeBookList();          // the installed-book list
+    void ValidateSearchData();    // deletes an invalid pattern-search header
+    void InitSidePanel();         // the Go-book side panel's bitmaps and text-pane subclass
+    void MapTextPanePages();      // the text pane's line table after a font change
+    void EndTrace(bool report);
+    // The state file, the last index entry and the unsaved answer log of the open book.
+    void SaveBookState();
+    void HideJacketPanel();
+    void ShowJacketPanel(bool paint);
+    void CloseBookTabs();         // record tabs 1-6 and the extra tabs with their records
+    void RefillContentsTree(int32_t entry);
+    void ClearTempFolder();       // the board's temporary book folder
+    void EnumerateBooks();        // bookList and bookCount from the book folder
+    void OpenLastBook();
+    void SelectContentsItem();
+    void ShowIndexEntry(int32_t entry);
+    // The modal book manager; true when the books must be enumerated again.
+    bool ShowBookManager();
 };
 
 // Two slots {host window, board}: the main board's and the other board's.
