@@ -147,7 +147,7 @@ void CGoStory::LayoutWindows(UINT sizeType, LPARAM) {
 // --- Function modes ---
 
 void CGoStory::SetMainMenu(int id) {
-    if (!isMainBoard || !hostWindow || lastMenuId == id) return;
+    if (!isMainBoard || !IsWindow(hostWindow) || lastMenuId == id) return;
     HMENU menu = LoadMenuW(ResourceInstance, MAKEINTRESOURCEW(id));
     if (!menu) return;
     RemoveDebugMenu(menu);

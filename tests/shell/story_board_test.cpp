@@ -224,6 +224,24 @@ TEST_F(StoryBoard, TheReviewBoardTakesTheMainBoardsBookStateAndLeavesBookModeFor
     EXPECT_EQ(Settings.lastBookName.value_or(L""), L"BOOK-B");
 }
 
+TEST_F(StoryBoard, BookModeNeedsAWiderWindowBeforeItIsLaidOut) {
+    const auto resizeClient = [&](int w, int h) {
+        RECT r{0, 0, w, h};
+        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
+        SetWindowPos(mainHost, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    };
+    main->OnFunctionModeChange(ModeBook);
+    resizeClient(880, 700);  // enough for the other modes, not for the Go book
+    RECT client;
+    GetClientRect(mainHost, &client);
+    ASSERT_LT(client.right, LayoutMinimumBookWidth);
+    EXPECT_NE(MinSizeTimer, 0u);
+    resizeClient(1000, 700);
+    EXPECT_EQ(MinSizeTimer, 0u);
+    const RECT picture = ChildIn(main->pictureWindow, main->boardWindow);
+    EXPECT_EQ(ChildIn(main->playPanel, main->boardWindow).top, picture.bottom);
+}
+
 // The flash display on the review board: a five-move record shown at move 2, moves 3 to 5
 // flashed through the timer procedure.
 class FlashDisplay : public StoryBoard {
