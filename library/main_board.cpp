@@ -49,7 +49,10 @@ public:
         else
             board_->StepBack(false);
     }
-    void StepByWheel(int delta) override { Step(delta < 0 ? 1 : -1); }
+    void StepByWheel(int delta) override {
+        if (board_) board_->StepByWheel(delta);
+    }
+    bool OnCommand(HWND window, WPARAM wParam) override { return board_ && board_->OnCommand(window, wParam); }
     HWND BoardWindow() override { return board_ ? board_->boardWindow : nullptr; }
     void StoreState(SettingsRecord&) override {
         if (board_) board_->StoreStateInSettings();

@@ -2,6 +2,7 @@
 #include "core/rules/replay.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/rules/go_rules.h"
@@ -172,4 +173,28 @@ bool IsForbiddenMove(BoardModel& board, int32_t firstMove, int32_t lastMove, int
     const int32_t* ko = board.koRecord;
     return count == 1 && lastKoMove == tested - 1 && ko[CapturedX] == x && ko[CapturedY] == y &&
            ko[CapturingX] == CapturedStones.lastX && ko[CapturingY] == CapturedStones.lastY;
+}
+
+MoveVerdict CheckMoveOnPath(BoardModel& board, int32_t x, int32_t y, int32_t moveNumber, int32_t positionMove) {
+    if (!board.OnBoard(x, y)) return MoveVerdict::OffBoard;
+    auto trial = std::make_unique<BoardGrid>();
+    trial->SetLineCount(board.lineCount);
+    int32_t savedCapture[5];
+    std::memcpy(savedCapture, board.captureRecord, sizeof(savedCapture));
+    const int32_t savedShown = board.shownMove;
+    if (positionMove == 0 || !board.mainSequence) {
+        ClearGrid(trial->pointGrid);
+        ReplayOutcome outcome;
+        if (board.mainSequence) LayStartingStones(board, trial->pointGrid, outcome);
+    } else {
+        board.shownMove = positionMove;
+        board.captureRecord[CapturedX] = -1;
+        board.captureRecord[CapturingMove] = -1;
+        ReplayIntoGrid(board, trial->pointGrid);
+        // The ko state of the position is what the last stone laid captured.
+        std::memcpy(trial->koRecord, board.captureRecord, sizeof(trial->koRecord));
+    }
+    board.shownMove = savedShown;
+    std::memcpy(board.captureRecord, savedCapture, sizeof(savedCapture));
+    return CheckMove(*trial, x, y, moveNumber);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/rules/board_model.h"
+#include "core/rules/go_rules.h"
 
 // Why a replay ended.
 enum class ReplayStop {
@@ -37,3 +38,8 @@ ReplayOutcome RebuildPosition(BoardModel& board);
 // recapture of a ko) after the path's moves firstMove to lastMove are laid on the current
 // position. Writes koRecord's first four values; the grid is the same afterwards.
 bool IsForbiddenMove(BoardModel& board, int32_t firstMove, int32_t lastMove, int32_t x, int32_t y);
+// Tries a stone of move moveNumber's colour at (x, y) on the position of the path at move
+// positionMove (0: the starting stones alone; -1: the end of the line), with the ko state of
+// the last stone laid there. The board's grid, shown move and capture records are the same
+// afterwards.
+MoveVerdict CheckMoveOnPath(BoardModel& board, int32_t x, int32_t y, int32_t moveNumber, int32_t positionMove);

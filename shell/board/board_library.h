@@ -51,6 +51,9 @@ public:
     virtual bool ImportKifuFiles(CIgoBoard& board, const std::vector<std::wstring>& paths) {
         (void)board; (void)paths; return false;
     }
+    // Saves the open game into its group (ask: only after the user agrees); false when nothing
+    // was saved. The base saves nothing.
+    virtual bool SaveCurrentGame(CIgoBoard& board, bool ask) { (void)board; (void)ask; return false; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
 };

@@ -147,19 +147,6 @@ void CIgoBoard::RunSettingsDialog(int kind) {
 
 // --- Virtual operations with bodies here ---
 
-void CIgoBoard::StepForward() {
-    if (shownMove == -1 || shownMove >= lastMoveOfLine) return;
-    ++shownMove;
-    ApplyStepForward();
-}
-
-void CIgoBoard::StepBack(bool withinLine) {
-    if (shownMove == -1) shownMove = lastMoveOfLine;
-    if (shownMove <= 1) return;
-    --shownMove;
-    ApplyStepBack(!withinLine);
-}
-
 void CIgoBoard::RefreshCommandButton(int commandId, int state) {
     // The sub button box shows the state; until it has buttons the state is sent to it as a
     // message that its procedure may answer.
@@ -186,9 +173,7 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
 void CIgoBoard::ShowTurn(int) {}
 void CIgoBoard::ShowCaptures(int, int) {}
 void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
-void CIgoBoard::OnBoardLButtonDown(int, int, UINT) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
-void CIgoBoard::OnBoardRButtonDown(HWND, UINT, LPARAM) {}
 void CIgoBoard::UpdateCommandStates() {}
 
 // The operations whose content the story board gives.

@@ -109,8 +109,9 @@ public:
     virtual void OnBoardLButtonDown(int x, int y, UINT keyFlags);
     virtual void OnBoardDoubleClick(HWND window, int x, int y);
     virtual void OnBoardRButtonDown(HWND window, UINT keyFlags, LPARAM position);
-    // One move back (the input code fills it in); the Left key.
-    virtual void StepBack(bool withinLine);
+    // One move back (the Left key, command 32783); acrossBranches (command 32864) leaves the
+    // shown branch when the step goes before its first move.
+    virtual void StepBack(bool acrossBranches);
     // Refreshes the enabled state of the commands (filled in with the command states).
     virtual void UpdateCommandStates();
 
@@ -123,6 +124,53 @@ public:
     void HidePanelWindow(HWND window);
     // Hides every listed window, in list order, and empties the list.
     void HideAllPanelWindows();
+
+    // --- Input and play (board_input.cpp, board_play.cpp, board_editing.cpp) ---
+
+    // What the add-sequence choice answered: kind 0 cancel, 1 branch, 2 reference sequence,
+    // 3 pass branch; the new sequence's AnswerKind and an optional comment for its first move.
+    struct AddSequenceChoice {
+        int kind = 0;
+        int answerKind = 0;
+        std::wstring comment;
+    };
+    // Asks how a move at an earlier shown move is added. The default asks a yes/no question
+    // (Yes: a branch, No: a reference sequence) until the add-sequence dialog replaces it.
+    virtual AddSequenceChoice ChooseAddSequence();
+    // Checks and records a stone at (column, row): appended to the shown line, or the first
+    // move of a new branch or reference sequence when an earlier move is shown. True when a
+    // move or a new sequence was recorded; a refusal changes nothing.
+    bool PlayMove(int column, int row);
+    // Appends a pass to the sequence at the current path depth.
+    void PlayPass();
+    // "待った": takes back the last move of the shown line (and a sequence left empty).
+    void UndoMove();
+    // Empties the record, keeping leading setup stones and, on request, free handicap stones.
+    void InitializeGame();
+    // The board pop-up menu's operations at contextPoint.
+    void PlayAtContextPoint();
+    void PlaceOutOfSequenceStone(int kind);
+    void RemoveOutOfSequenceStone();
+    // Toggles a setup stone of kind (7 black, 8 white) at (column, row) in the main sequence.
+    void ToggleSetupStone(int column, int row, int kind);
+    // True when the user keeps an unsent correspondence move (the caller cancels).
+    bool ConfirmUnsentMail();
+    // Status text 11401: the open game is protected.
+    void NotifyProtectedGame();
+    // Empties status part 0 and closes this board kind's blinking marker.
+    void ClearStatusText();
+    // The wheel: delta < 0 (towards the user) one move forward, else one move back. Returns 0.
+    int StepByWheel(int delta);
+    // Steps into the branch that follows the shown move, or one move forward without one.
+    void StepIntoBranch();
+    // The board point under board-window pixel (x, y); false when there is none.
+    bool PointFromMouse(int x, int y, POINT* point) const;
+
+    // --- Commands (command_dispatcher.cpp) ---
+
+    // Turns a WM_COMMAND (low word of wParam the id) received by window into the board's
+    // operation; true when the id was handled.
+    bool OnCommand(HWND window, WPARAM wParam);
 
     // --- Settings ---
 
@@ -199,10 +247,15 @@ public:
     uint8_t traceMode = 0, stonePanelMode = 0, problemPanelShown = 0, problemEditing = 0;
     uint8_t searchMode = 0, previewShown = 0;
     uint8_t bookCommandFlags[2] = {};
+    uint8_t stonePanelColour = 0;      // colour of the stone placement: 7 black, 8 white, 0 alternate
     uint8_t correctionInsert = 0, correctionOverlay = 0, freeHandicapGame = 0, freeHandicapRunning = 0;
     int32_t countMode = 0;
     uint8_t rightButtonOtherColour = 1, alternateColours = 0;
     int32_t lastMenuId = -1;
+    uint8_t contextMenuSource = 0;     // 1 board menu, 2 record-list menu open; 0 a click
+    POINT contextPoint = {-1, -1};     // board point of the right click that opened the menu
+    uint8_t addFromClick = 0, addAfterLast = 0;
+    uint8_t branchWithoutAsking = 0;   // a move at an earlier shown move starts a branch at once
     int16_t hideCoordinatesCopy = 0;
     HWND panelWindows[4] = {};
     int32_t panelWindowCount = 0;
@@ -225,6 +278,23 @@ protected:
     void FinishLayout(int clientWidth);
 
 private:
+    // Steps of PlayMove and UndoMove (board_play.cpp).
+    bool MayPlayAt(int column, int row);
+    bool TrialAllows(int column, int row, int moveNumber, int positionMove);
+    CKifuSequence* StartSequenceAtShownMove(const AddSequenceChoice& choice);
+    bool RecordMove(CKifuSequence& target, int column, int row, const AddSequenceChoice& choice);
+    void LayPlayedStone(KifuEntry& entry, const CKifuSequence& target);
+    void StampElapsedTime(KifuEntry& entry);
+    void ClearLastMoveMarker();
+    bool DecideSendAtOnce() const;
+    void RemindOrSend(bool sendAtOnce);
+    bool MayTakeBackMailMove();
+    // Steps of the input (board_input.cpp).
+    bool FlashTakesClick(int column, int row);
+    void StepBackOnce(bool acrossBranches);
+    // Rebuilds the shown position and draws it (record edits that move stones).
+    void RebuildAndRender();
+
     void CreateHostDialogs();
     void MeasureLayoutBase();
 

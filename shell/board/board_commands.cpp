@@ -1,0 +1,306 @@
+// The handlers of the board's commands, one per feature, and the tables that route the ids to
+// them. Handlers whose feature is not built yet have empty bodies: the id is still handled, so
+// the caller does not act on it a second time.
+#include <array>
+#include <utility>
+
+#include "core/common/message_box.h"
+#include "core/storage/data_folder.h"
+#include "core/storage/settings_record.h"
+#include "shell/board/command_dispatcher.h"
+#include "shell/board/igo_board.h"
+
+uint8_t DebugSwitch = 0;
+uint8_t EnableAllCommands = 0;
+
+namespace {
+
+using enum CommandResult;
+#define HANDLER(name) CommandResult name([[maybe_unused]] CIgoBoard& board, [[maybe_unused]] HWND window, \
+                                         [[maybe_unused]] WPARAM wParam)
+
+// --- Ids passed on unchanged ---
+
+HANDLER(PassToStory) {
+    board.OnStoryCommand(window, wParam);
+    return Done;
+}
+
+// --- Count and side panels ---
+
+HANDLER(ChooseCountMode) {
+    const UINT id = LOWORD(wParam);
+    board.countMode = id == 1070 ? 3 : id == 1071 ? 4 : 2;
+    return Done;
+}
+HANDLER(RightButtonOtherColour) {
+    board.rightButtonOtherColour = 1;
+    board.alternateColours = 0;
+    return Done;
+}
+HANDLER(AlternateColours) {
+    board.alternateColours = 1;
+    board.rightButtonOtherColour = 0;
+    return Done;
+}
+HANDLER(PanelHelp) {
+    if (LOWORD(wParam) == 1173 && board.problemPanelShown) board.ShowPanelHelp();
+    return Done;  // the help topics come with the help viewer
+}
+HANDLER(WindowSizeDialog) { return Done; }
+HANDLER(EndFreeHandicap) { return Done; }
+HANDLER(GameComboChanged) {
+    if (HIWORD(wParam) != CBN_SELCHANGE || !board.subButtonBox) return Done;
+    if (board.problemPanelShown) board.OnProblemCommand(static_cast<int32_t>(wParam));
+    return Done;  // opening the chosen game comes with the game library
+}
+
+// --- Window and file commands ---
+
+HANDLER(BringToFront) {
+    if (!window) return Done;
+    if (IsIconic(window)) ShowWindow(window, SW_SHOWNORMAL);
+    else SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return Done;
+}
+HANDLER(OpenRequestedFile) { return Done; }
+HANDLER(OpenHandedOverFile) {
+    board.ConfirmUnsentMail();
+    return Done;
+}
+HANDLER(OpenKifuFile) {
+    board.ConfirmUnsentMail();
+    return Done;
+}
+HANDLER(ShowDropReceiveDialog) { return Done; }
+HANDLER(OpenCopiedKifu) {
+    board.ConfirmUnsentMail();
+    return Done;
+}
+// Ctrl+S saves the game that is open; it never throws the scratch game away.
+HANDLER(SaveCurrentState) {
+    board.library().SaveCurrentGame(board, false);
+    return Done;
+}
+HANDLER(SaveAsSgf) { return Done; }
+HANDLER(RevertRecord) {
+    if (AskYesNo(L"棋譜の変更を元に戻す", L"棋譜を元の状態に戻しても良いですか\n元に戻すと現在の状態を復元することは出来ません。"))
+        (void)board;  // reloading the game comes with the game library
+    return Done;
+}
+HANDLER(OpenBoardDataFolder) {
+    OpenDataFolder(board.dataFolder);
+    return Done;
+}
+HANDLER(PrintRecord) { return Done; }
+HANDLER(LoadDemoRecords) { return Done; }
+
+// --- Function modes and windows ---
+
+HANDLER(SwitchFunctionMode) { return Done; }
+HANDLER(EnterBookMode) { return Done; }
+HANDLER(EnterSearch) { return Done; }
+HANDLER(ToggleFinishedGroupView) { return Done; }
+HANDLER(MoveGameToFinishedGroup) { return Done; }
+HANDLER(ToggleReviewWindow) { return Done; }
+HANDLER(OpenOrCloseReview) { return Done; }
+
+// --- Record editing ---
+
+HANDLER(NewGame) { return Done; }
+HANDLER(EditGameInfo) { return Done; }
+HANDLER(ClearRecord) {
+    if (AskYesNo(L"棋譜のクリア", L"棋譜をクリアしてもよいですか？\nクリアすると元に戻すことは出来ません。"))
+        board.InitializeGame();
+    return Done;
+}
+HANDLER(TakeBack) {
+    board.UndoMove();
+    return Done;
+}
+HANDLER(Pass) {
+    board.PlayPass();
+    return Done;
+}
+HANDLER(EditComment) { return Done; }
+HANDLER(SetMarkAtClick) { return Done; }
+HANDLER(EditSelectedMark) { return Done; }
+HANDLER(DeleteSelectedEntry) { return Done; }
+HANDLER(CreateBranchAtClick) { return Done; }
+HANDLER(CopyStonesToNewBranch) { return Done; }
+HANDLER(DeleteBranch) { return Done; }
+HANDLER(ApplyReviewAsBranch) { return Done; }
+HANDLER(OpenKifuFixDialog) { return Done; }
+HANDLER(EditElapsedTime) { return Done; }
+HANDLER(PlayAtContextPoint) {
+    board.PlayAtContextPoint();
+    return Done;
+}
+HANDLER(CorrectPosition) { return Done; }
+HANDLER(PlaceOutOfSequenceStone) {
+    board.PlaceOutOfSequenceStone(LOWORD(wParam) == 32910 ? KindSetupBlack : KindSetupWhite);
+    return Done;
+}
+HANDLER(RemoveOutOfSequenceStone) {
+    board.RemoveOutOfSequenceStone();
+    return Done;
+}
+HANDLER(Cancel) { return Done; }
+
+// --- Stepping and display ---
+
+HANDLER(GoToFirst) {
+    board.GoToFirstMove(LOWORD(wParam) == 32862);
+    return Done;
+}
+HANDLER(GoToLast) {
+    board.GoToLastMove(LOWORD(wParam) == 32787);
+    return Done;
+}
+HANDLER(StepBack) {
+    board.StepBack(LOWORD(wParam) == 32864);
+    return Done;
+}
+HANDLER(StepForward) {
+    board.StepForward();
+    return Done;
+}
+HANDLER(StepIntoBranch) {
+    board.StepIntoBranch();
+    return Done;
+}
+HANDLER(ToggleNumbers) {
+    if (LOWORD(wParam) == 32788) board.showNumbers = !board.showNumbers;
+    else board.branchFromOne = !board.branchFromOne;
+    board.numbersOn = board.showNumbers || board.branchFromOne;
+    board.RefreshView();
+    return Done;
+}
+HANDLER(StartAnimation) {
+    board.StartAnimation(Settings.animationSpeed, 0, 0);
+    return Done;
+}
+HANDLER(StopAnimation) {
+    board.StopAnimation();
+    return Done;
+}
+
+// --- Territory counting ---
+
+HANDLER(ToggleCountMode) { return Done; }
+HANDLER(Recount) { return DoneWithoutTail; }
+HANDLER(StoreCountResult) { return Done; }
+HANDLER(ToggleCountDetection) { return Done; }
+
+// --- Correspondence ---
+
+HANDLER(ReceiveMail) { return Done; }
+HANDLER(SendMove) { return Done; }
+HANDLER(SendReviewSequence) { return Done; }
+HANDLER(SendSgfByClipboard) { return Done; }
+HANDLER(WriteCloudSgf) { return Done; }
+HANDLER(OpenCloudNextMoveFile) { return Done; }
+HANDLER(RemindUnsentMove) {
+    ShowMessage(L"メール碁", L"着手が送信されていません。");
+    return Done;
+}
+
+// --- Lists and settings ---
+
+HANDLER(ShowGameList) {
+    board.ConfirmUnsentMail();
+    return Done;
+}
+HANDLER(ShowRecordSelectDialog) { return Done; }
+HANDLER(ShowGroupList) { return Done; }
+HANDLER(ShowMemberList) { return Done; }
+HANDLER(ShowResultLog) { return Done; }
+HANDLER(RunSettings) {
+    board.RunSettingsDialog(LOWORD(wParam) == 32835 ? 0 : 1);
+    return Done;
+}
+HANDLER(ToggleSgfAssociation) { return Done; }
+HANDLER(ShowAnswerPanel) {
+    board.ShowAnswerPanel();
+    return Done;
+}
+
+// --- Help and debug ---
+
+HANDLER(ShowHelp) { return Done; }
+HANDLER(ToggleDebug) {
+    DebugSwitch = !DebugSwitch;
+    return Done;
+}
+HANDLER(ToggleEnableAll) {
+    EnableAllCommands = !EnableAllCommands;
+    return EnableAllCommands ? DoneWithoutTail : Done;
+}
+
+#undef HANDLER
+
+const std::pair<UINT, CommandHandler> TableRows[] = {
+    {32770, BringToFront}, {32771, OpenRequestedFile}, {32773, OpenHandedOverFile},
+    {32772, OpenKifuFile}, {32887, OpenKifuFile}, {32966, ShowDropReceiveDialog},
+    {32878, OpenCopiedKifu}, {32826, SaveCurrentState}, {32791, SaveAsSgf}, {32867, RevertRecord},
+    {32821, OpenBoardDataFolder}, {32838, PrintRecord}, {32942, LoadDemoRecords},
+    {32900, SwitchFunctionMode}, {32901, SwitchFunctionMode}, {32902, SwitchFunctionMode},
+    {32890, EnterBookMode}, {32899, EnterSearch}, {32818, ToggleFinishedGroupView},
+    {32913, ToggleFinishedGroupView}, {32819, MoveGameToFinishedGroup}, {32823, ToggleReviewWindow},
+    {32810, OpenOrCloseReview},
+    {32797, NewGame}, {32903, EditGameInfo}, {32776, ClearRecord}, {32777, TakeBack}, {32875, Pass},
+    {32793, EditComment}, {32830, SetMarkAtClick}, {32854, EditSelectedMark}, {32857, DeleteSelectedEntry},
+    {32816, CreateBranchAtClick}, {32817, CreateBranchAtClick}, {32877, CreateBranchAtClick},
+    {32832, CopyStonesToNewBranch}, {32834, DeleteBranch}, {32837, ApplyReviewAsBranch},
+    {32964, OpenKifuFixDialog}, {32965, EditElapsedTime}, {32883, PlayAtContextPoint},
+    {32825, CorrectPosition}, {32910, PlaceOutOfSequenceStone}, {32911, PlaceOutOfSequenceStone},
+    {32912, RemoveOutOfSequenceStone}, {32851, Cancel},
+    {32785, GoToFirst}, {32862, GoToFirst}, {32786, GoToLast}, {32787, GoToLast}, {32783, StepBack},
+    {32864, StepBack}, {32784, StepForward}, {32882, StepIntoBranch}, {32788, ToggleNumbers},
+    {32790, ToggleNumbers}, {32789, StartAnimation}, {32871, StopAnimation},
+    {32842, ToggleCountMode}, {32843, Recount}, {32844, StoreCountResult}, {32845, ToggleCountDetection},
+    {32805, ReceiveMail}, {32807, SendMove}, {32846, SendReviewSequence}, {32808, SendSgfByClipboard},
+    {32809, WriteCloudSgf}, {32968, OpenCloudNextMoveFile}, {32969, RemindUnsentMove},
+    {32803, ShowGameList}, {32963, ShowRecordSelectDialog}, {32828, ShowGroupList}, {32801, ShowMemberList},
+    {32907, ShowResultLog}, {32835, RunSettings}, {32914, RunSettings}, {32909, ToggleSgfAssociation},
+    {32928, ShowAnswerPanel},
+    {32947, ShowHelp}, {32959, ShowHelp}, {32958, ShowHelp}, {32950, ShowHelp}, {32951, ShowHelp},
+    {32952, ShowHelp}, {32953, ShowHelp}, {32954, ShowHelp}, {32956, ShowHelp}, {32955, ShowHelp},
+    {32960, ShowHelp}, {32961, ShowHelp}, {32962, ShowHelp}, {32957, ShowHelp},
+    {32813, ToggleDebug}, {32905, ToggleEnableAll},
+    // Passed on to the story board.
+    {32891, PassToStory}, {32919, PassToStory}, {32926, PassToStory}, {32929, PassToStory},
+    {32933, PassToStory}, {32974, PassToStory}, {32978, PassToStory}, {32979, PassToStory},
+    {32982, PassToStory},
+};
+
+const std::pair<UINT, CommandHandler> SpecialRows[] = {
+    {717, WindowSizeDialog}, {1070, ChooseCountMode}, {1071, ChooseCountMode}, {1072, ChooseCountMode},
+    {1073, RightButtonOtherColour}, {1079, AlternateColours}, {1148, EndFreeHandicap},
+    {1161, GameComboChanged}, {1162, PanelHelp}, {1173, PanelHelp},
+    {32769, PassToStory}, {1003, PassToStory}, {1004, PassToStory}, {1005, PassToStory}, {1006, PassToStory},
+};
+
+using Table = std::array<CommandHandler, LastTableCommand - FirstTableCommand + 1>;
+
+const Table& CommandTable() {
+    static const Table table = [] {
+        Table t{};
+        for (const auto& [id, handler] : TableRows) t[id - FirstTableCommand] = handler;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+CommandHandler TableCommandHandler(UINT id) {
+    if (id < FirstTableCommand || id > LastTableCommand) return nullptr;
+    return CommandTable()[id - FirstTableCommand];
+}
+
+CommandHandler SpecialCommandHandler(UINT id) {
+    for (const auto& [rowId, handler] : SpecialRows)
+        if (rowId == id) return handler;
+    return nullptr;
+}

@@ -1,0 +1,127 @@
+// Record edits behind the board pop-up menu and the problem stone placement: clearing the
+// record, stones outside the move order and setup stones. Every edit is refused in a
+// protected game.
+#include "core/common/message_box.h"
+#include "core/rules/go_rules.h"
+#include "shell/board/igo_board.h"
+
+void CIgoBoard::RebuildAndRender() {
+    SetupPosition(branchNumbering != 0);
+    Render();
+}
+
+void CIgoBoard::InitializeGame() {
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return;
+    }
+    if (!gameEntry) return;
+    if (mainSequence && mainSequence->leadingSetupCount > 0) {
+        // A problem or set-up position keeps its leading setup stones.
+        mainSequence->Clear();
+        DeleteSequencesExcept(mainSequence);
+        while (pathDepth > 0) PopPathSequence();
+        lastMoveOfLine = handicapCount = displayOffset = 0;
+        selectedEntryIndex = 0;
+    } else {
+        ClearKifu();
+    }
+    recordChangeCount += 2;
+    shownMove = firstShownMove = -1;
+    if (mainSequence) mainSequence->ClearTreeItems();
+    SetupPosition(false);
+    Render();
+}
+
+void CIgoBoard::PlayAtContextPoint() {
+    contextMenuSource = 0;
+    if (!OnBoard(contextPoint.x, contextPoint.y)) return;
+    PlayMove(contextPoint.x, contextPoint.y);
+}
+
+void CIgoBoard::PlaceOutOfSequenceStone(int kind) {
+    contextMenuSource = 0;
+    if (!OnBoard(contextPoint.x, contextPoint.y) || (kind != KindSetupBlack && kind != KindSetupWhite)) return;
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return;
+    }
+    PointCell& cell = Cell(contextPoint.x, contextPoint.y);
+    CKifuSequence* sequence = GetPathSequence(pathDepth);
+    if (IsPlayedStone(cell.stone) || !sequence || sequence->entryCount >= MaxEntries) return;
+    if (lastMoveOfLine <= 1 && kind == KindSetupWhite) {
+        ShowMessage(L"手順外の石を置く", L"初手よりも前に手順外の白石を置くことは出来ません。");
+        return;
+    }
+    const int n = shownMove > 0 ? shownMove : lastMoveOfLine;
+    KifuEntry entry = {};
+    entry.kind = static_cast<uint8_t>(kind);
+    entry.moveNumber = static_cast<int16_t>(n > 1 ? n : 1);
+    entry.x = static_cast<uint8_t>(contextPoint.x);
+    entry.y = static_cast<uint8_t>(contextPoint.y);
+    entry.textIndex = -1;
+    if (!sequence->InsertEntry(n, entry, false)) return;
+    if (lastMoveOfLine <= 1) {
+        // Before the first move a black stone is one more handicap stone.
+        ++handicapCount;
+        sequence->handicapCount = handicapCount;
+        if (gameEntry) gameEntry->handicap = static_cast<int16_t>(handicapCount);
+        lastMoveOfLine = 1;
+        if (handicapCount >= 2) displayOffset = sequence->displayOffset = -1;
+    }
+    cell.stone = kind == KindSetupBlack ? StoneBlack : StoneWhite;
+    cell.moveNumber = 0;
+    cell.shownNumber = 0;
+    cell.depth = 0;
+    PlaceStone(&cell, true);
+    ++recordChangeCount;
+}
+
+void CIgoBoard::RemoveOutOfSequenceStone() {
+    contextMenuSource = 0;
+    if (!OnBoard(contextPoint.x, contextPoint.y)) return;
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return;
+    }
+    KifuEntry* placed = FindPlacedStone(contextPoint.x, contextPoint.y);
+    if (!placed || !currentSequence) return;
+    currentSequence->RemoveEntry(placed);
+    ++recordChangeCount;
+    RebuildAndRender();
+}
+
+void CIgoBoard::ToggleSetupStone(int column, int row, int kind) {
+    if (!OnBoard(column, row) || !mainSequence) return;
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return;
+    }
+    PointCell& cell = Cell(column, row);
+    if (!IsPlayedStone(cell.stone)) {
+        if (mainSequence->entryCount >= MaxEntries) return;
+        KifuEntry entry = {};
+        entry.kind = static_cast<uint8_t>(kind == KindSetupWhite ? KindSetupWhite : KindSetupBlack);
+        entry.x = static_cast<uint8_t>(column);
+        entry.y = static_cast<uint8_t>(row);
+        entry.textIndex = -1;
+        if (!mainSequence->InsertEntry(0, entry, false)) return;
+        cell.stone = entry.kind == KindSetupBlack ? StoneBlack : StoneWhite;
+        cell.moveNumber = 0;
+        cell.shownNumber = 0;
+        cell.depth = 0;
+        PlaceStone(&cell, false);
+        ++recordChangeCount;
+        if (gameEntry) gameEntry->flags |= 0x10;
+        return;
+    }
+    // Only the setup stone goes: a move or a mark at the same point stays in the record.
+    for (int p = 0; p < mainSequence->entryCount; ++p) {
+        KifuEntry& e = mainSequence->At(p);
+        if (!IsSetupStone(e.kind) || e.x != column || e.y != row) continue;
+        mainSequence->RemoveEntry(&e);
+        ++recordChangeCount;
+        RebuildAndRender();
+        return;
+    }
+}

@@ -1,0 +1,164 @@
+// Mouse and key input on the board window: the left click routed by input mode, the right
+// click, and stepping through the record with the wheel and the arrow keys.
+#include "core/common/string_table.h"
+#include "core/rules/replay.h"
+#include "shell/board/board_timer.h"
+#include "shell/board/igo_board.h"
+#include "shell/panels/status_notices.h"
+
+void CIgoBoard::ClearStatusText() {
+    if (statusBar) SetStatusPart(statusBar, 0, nullptr);
+    DestroyAlarmMark(isMainBoard != 0);
+}
+
+bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
+    if (!boardWindow || !pictureWindow || backWidth <= 0) return false;
+    RECT board, picture;
+    GetWindowRect(boardWindow, &board);
+    GetWindowRect(pictureWindow, &picture);
+    const int pictureWidth = picture.right - picture.left;
+    if (pictureWidth <= 0) return false;
+    // One scale for both directions: the picture keeps the back buffer's aspect.
+    const double scale = static_cast<double>(backWidth) / pictureWidth;
+    const int px = static_cast<int>((x + board.left - picture.left) * scale);
+    const int py = static_cast<int>((y + board.top - picture.top) * scale);
+    if (px < 0 || py < 0) return false;
+    const POINT hit = HitTestPoint(px, py);
+    if (!OnBoard(hit.x, hit.y)) return false;
+    *point = hit;
+    return true;
+}
+
+// The flash display's part of a left click: true when it took the click.
+bool CIgoBoard::FlashTakesClick(int column, int row) {
+    if (!flashHidden && flashMode && flashSnapshot) {
+        if (flashRunning) {
+            SetStatusText(L"フラッシュ表示が終了してから次の手を打って下さい。");
+            return true;
+        }
+        if (IsPlayedStone(flashSnapshot[GridIndex(column, row)].stone)) {
+            SetStatusText(L"既に石が置かれています。");
+            PlayFlashSequence(0);
+            return true;
+        }
+    }
+    if (flashHidden && IsForbiddenMove(*this, flashStartMove, flashReachedMove, column, row)) {
+        PointCell& cell = Cell(column, row);
+        MarkAt(&cell).kind = 4;
+        DrawCrossMark(&cell);
+        return true;
+    }
+    return false;
+}
+
+void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
+    IdleSeconds = 0;
+    if (!gameEntry) return;
+    ClearStatusText();
+    if (!isMainBoard && searchMode && previewShown && !countingMode) return;
+    POINT point;
+    if (!PointFromMouse(x, y, &point)) return;
+    if (replayRunning) {
+        StopAnimation();
+        return;
+    }
+    const int column = point.x, row = point.y;
+    if (traceMode) return OnTraceClick(column, row, keyFlags);
+    if (stonePanelMode) return ToggleSetupStone(column, row, stonePanelColour ? stonePanelColour : static_cast<int>(KindSetupBlack));
+    if (problemPanelShown && !problemEditing) return;
+    if (freeHandicapRunning) return;  // the free handicap placement takes the click
+    if (FlashTakesClick(column, row)) return;
+    // A click on a stone selects its move, or counts it; neither is built yet.
+    if (IsPlayedStone(Cell(column, row).stone) || countingMode) return;
+    if (correctionInsert) {
+        UpdateCommandStates();
+        return;
+    }
+    if (gameProtected) return NotifyProtectedGame();
+    contextMenuSource = 0;
+    addFromClick = 1;
+    PlayMove(column, row);
+    UpdateCommandStates();
+}
+
+void CIgoBoard::OnBoardRButtonDown(HWND window, UINT keyFlags, LPARAM position) {
+    if (stepLimitOn && flashHideToggle) {
+        flashHidden = !flashHidden;
+        shownMove = flashHidden ? flashStartMove - 1 : flashReachedMove;
+        SetupPosition(branchNumbering != 0);
+        Render();
+        return;
+    }
+    if (flashHidden) {
+        if (!flashMode) EnterFlashMode(0);
+        return PlayFlashSequence(1);
+    }
+    if (traceMode) {
+        if (flashMode) return PlayFlashSequence(1);
+        return ShowHint();
+    }
+    if (bookPlay) return ShowBookSaveMenu(window, keyFlags, position);
+    ClearStatusText();
+    POINT point;
+    const bool onPoint = PointFromMouse(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)), &point);
+    if (countingMode && rightButtonOtherColour) return;  // counting with the other colour comes later
+    if (problemPanelShown && !problemEditing) {
+        if (stonePanelMode && stonePanelColour == 0 && gameEntry && onPoint)
+            ToggleSetupStone(point.x, point.y, KindSetupWhite);
+        return;
+    }
+    // The board pop-up menu records where it was opened.
+    contextMenuSource = 1;
+    contextPoint = onPoint ? point : POINT{-1, -1};
+}
+
+int CIgoBoard::StepByWheel(int delta) {
+    if (delta < 0) {
+        StepForward();
+        return 0;
+    }
+    if (traceMode) {
+        RefreshTracePosition();
+        return 0;
+    }
+    StepBackOnce(false);
+    return 0;
+}
+
+void CIgoBoard::StepBack(bool acrossBranches) {
+    if (traceMode) return RefreshTracePosition();
+    StepBackOnce(acrossBranches);
+}
+
+// One move back without the command-state test.
+void CIgoBoard::StepBackOnce(bool acrossBranches) {
+    if (lastMoveOfLine <= 1) return;
+    PauseAnimation();
+    const int n = shownMove == -1 ? lastMoveOfLine : shownMove;
+    if (n <= 1) return;
+    if (bookPlay && firstShownMove > 1 && n - 1 < firstShownMove) return;
+    shownMove = n - 1;
+    if (!stepLimitOn) RedrawMarkedPoints();
+    if (!GetEntryOnPath(shownMove + 1)) return;
+    ApplyStepBack(acrossBranches);
+    if (const KifuEntry* before = GetEntryOnPath(shownMove - 1); before && IsStoneMove(before->kind))
+        ShowCaptures(before->kind, before->labelChar);
+}
+
+void CIgoBoard::StepForward() {
+    if (traceMode || shownMove < 0 || shownMove >= lastMoveOfLine) return;
+    PauseAnimation();
+    ++shownMove;
+    searchPositionFlag = 0;
+    ApplyStepForward();
+    ShowLastReceivedMove();
+    ShowRecentNumbers(false);
+}
+
+void CIgoBoard::StepIntoBranch() {
+    if (traceMode) return;
+    if (!currentHasBranches) return StepForward();
+    EnterBranchAtMove();
+    ShowLastReceivedMove();
+    ShowRecentNumbers(false);
+}

@@ -1,0 +1,338 @@
+// Playing a move on the board: the refusals (protected game, suicide, ko), the move appended to
+// the shown line or starting a branch or reference sequence, passing and taking a move back.
+#include <cstring>
+
+#include "core/common/app_globals.h"
+#include "core/common/date_time.h"
+#include "core/common/message_box.h"
+#include "core/common/string_table.h"
+#include "core/rules/go_rules.h"
+#include "core/rules/replay.h"
+#include "core/storage/settings_record.h"
+#include "shell/board/board_timer.h"
+#include "shell/board/igo_board.h"
+#include "shell/panels/status_notices.h"
+
+namespace {
+
+constexpr int StringProtectedGame = 11401;
+constexpr UINT CommandSendMove = 32807;
+
+// The colour of move n: black for odd numbers.
+uint8_t MoveKind(int n) { return n % 2 ? KindBlack : KindWhite; }
+
+// Stone and pass moves of sequence.
+int CountMoves(const CKifuSequence& sequence) {
+    int moves = 0;
+    for (int p = 0; p < sequence.entryCount; ++p)
+        if (IsStoneMove(sequence.At(p).kind) || sequence.At(p).kind == KindPass) ++moves;
+    return moves;
+}
+
+}  // namespace
+
+void CIgoBoard::NotifyProtectedGame() { SetStatusText(L"%s", LoadStringObject(StringProtectedGame).c_str()); }
+
+CIgoBoard::AddSequenceChoice CIgoBoard::ChooseAddSequence() {
+    AddSequenceChoice choice;
+    choice.kind = AskYesNoOwned(ownerWindow ? ownerWindow : hostWindow, L"分岐の追加",
+                                L"分岐として追加しますか？\n「いいえ」を選ぶと参考手順として追加します。")
+                      ? SequenceBranch
+                      : SequenceReference;
+    return choice;
+}
+
+// Sets the elapsed time of a new main-line move from the game's activity time.
+void CIgoBoard::StampElapsedTime(KifuEntry& entry) {
+    if (!isMainBoard || pathDepth != 0 || !gameEntry) return;
+    if (functionMode == ModeProblems || functionMode == ModeViewing || functionMode == ModeBook) return;
+    entry.elapsed = static_cast<int16_t>(SecondsSince(gameEntry->activityTime, true));
+    GetUtcStamp(gameEntry->activityTime);
+    gameEntry->flags &= ~0x400;
+    gameEntry->extraByte &= 0xF0;
+}
+
+// Starts a branch or reference sequence of the given kind at shownMove; null when the record
+// has no room for it (nothing changed then).
+CKifuSequence* CIgoBoard::StartSequenceAtShownMove(const AddSequenceChoice& choice) {
+    KifuEntry* departure = GetEntryOnPath(shownMove);
+    CKifuSequence* parent = currentSequence;
+    if (!departure || !parent || parent->FreeChildSlot() < 0 || parent->entryCount >= MaxEntries) return nullptr;
+    const bool reference = choice.kind == SequenceReference;
+    const uint8_t departureKind = departure->kind;
+    const int departureX = departure->x, departureY = departure->y;
+    CKifuSequence* child = parent->CreateChild(parent->depth + 1, reference ? shownMove : shownMove + 1);
+    if (!child) return nullptr;
+    const int branchNumber = parent->NextBranchNumber();
+    KifuEntry link{};
+    link.kind = KindLink;
+    link.moveNumber = static_cast<int16_t>(shownMove);
+    link.childSlot = static_cast<uint8_t>(child->slotInParent);
+    link.detail = static_cast<uint8_t>(choice.answerKind);
+    link.branchNumber = static_cast<uint8_t>(branchNumber);
+    link.linkFlags = static_cast<uint8_t>(reference ? SequenceReference : SequenceBranch);
+    link.textIndex = -1;
+    if (!parent->InsertEntry(shownMove, link, false)) {
+        parent->DeleteChild(child);
+        return nullptr;
+    }
+    parent->changeCount = 0;
+    child->handicapCount = handicapCount;
+    child->sequenceType = reference ? SequenceReference : SequenceBranch;
+    child->answerKind = choice.answerKind;
+    child->branchNumber = static_cast<uint8_t>(branchNumber);
+    child->displayOffset = handicapCount <= 1 ? 0 : -1;
+    if (reference) {
+        // The replaced move leaves the board; the new sequence plays in its place.
+        if (IsStoneMove(departureKind) && OnBoard(departureX, departureY)) {
+            RestorePointBackground(departureX, departureY);
+            PointCell& cell = Cell(departureX, departureY);
+            cell.stone = StoneEmpty;
+            cell.moveNumber = 0;
+            cell.shownNumber = 0;
+            cell.marker = 0;
+            InvalidatePoint(departureX, departureY);
+        }
+        branchNumbering = 1;
+        shownSeqFirstMove = 0;
+    }
+    const int keepShown = shownMove;
+    SetPathToSequence(child);
+    shownMove = keepShown;
+    lastMoveOfLine = reference ? shownMove - 1 : shownMove;
+    return child;
+}
+
+// Takes the last-move marker off the previous last move.
+void CIgoBoard::ClearLastMoveMarker() {
+    if (stepLimitOn || !lastMoveMarkerCell) return;
+    PointCell* cell = lastMoveMarkerCell;
+    lastMoveMarkerCell = nullptr;
+    cell->marker &= MarkerCommentBit;
+    if (!IsPlayedStone(cell->stone)) return;
+    RestorePointBackground(cell->x, cell->y);
+    DrawStone(cell, numbersOn != 0);
+    if (cell->marker) DrawPointMark(cell, false);
+    InvalidatePoint(cell->x, cell->y);
+}
+
+// The refusals that come before any trial: true when the move may be tried.
+bool CIgoBoard::MayPlayAt(int column, int row) {
+    if (traceMode) return false;
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return false;
+    }
+    if (lastMoveOfLine > 0 && shownMove == 0) return false;
+    return OnBoard(column, row) && !IsPlayedStone(Cell(column, row).stone);
+}
+
+// True when the stone of move moveNumber may go to (column, row) on the position of move
+// positionMove; otherwise warns with the refusal's text.
+bool CIgoBoard::TrialAllows(int column, int row, int moveNumber, int positionMove) {
+    const MoveVerdict verdict = CheckMoveOnPath(*this, column, row, moveNumber, positionMove);
+    if (verdict == MoveVerdict::Legal) return true;
+    const std::wstring text = MoveRefusalText(verdict);
+    if (!text.empty()) ShowWarning(L"%s", text.c_str());
+    return false;
+}
+
+bool CIgoBoard::PlayMove(int column, int row) {
+    if (!MayPlayAt(column, row)) return false;
+    undoMailConfirmed = 0;
+    const int n = shownMove > 0 ? shownMove : lastMoveOfLine;
+    if (!TrialAllows(column, row, n + 1, shownMove > 0 ? shownMove : -1)) return false;
+    if (shownMove >= lastMoveOfLine && contextMenuSource == 0) shownMove = -1;
+
+    AddSequenceChoice choice;
+    CKifuSequence* target = GetPathSequence(pathDepth);
+    if (shownMove >= 0) {
+        if (branchWithoutAsking) choice.kind = SequenceBranch;
+        else choice = ChooseAddSequence();
+        if (choice.kind < SequenceBranch || choice.kind > 3) return false;
+        // A reference sequence plays move n itself on the position before it.
+        if (choice.kind == SequenceReference && !TrialAllows(column, row, shownMove, shownMove - 1)) return false;
+        target = StartSequenceAtShownMove(choice);
+        if (!target) return false;
+        if (contextMenuSource == 2) {
+            shownMove = -1;
+            ShowTurn(lastMoveOfLine + 1);
+            return true;
+        }
+    } else if (!target || target->entryCount >= MaxEntries) {
+        return false;
+    }
+    return RecordMove(*target, column, row, choice);
+}
+
+// Records the checked move at the end of target (the shown line or the sequence just started).
+bool CIgoBoard::RecordMove(CKifuSequence& target, int column, int row, const AddSequenceChoice& choice) {
+    const bool newSequence = choice.kind != 0;
+    const bool pass = choice.kind == 3;
+    if (!stepLimitOn) RedrawMarkedPoints();
+    const int number = lastMoveOfLine + 1;
+    KifuEntry entry = {};
+    entry.kind = pass ? static_cast<uint8_t>(KindPass) : MoveKind(number);
+    entry.moveNumber = static_cast<int16_t>(number);
+    entry.x = static_cast<uint8_t>(pass ? PassPoint : column);
+    entry.y = static_cast<uint8_t>(pass ? PassPoint : row);
+    entry.linkFlags = stepLimitOn ? LinkFlagsSmallStone : 0;
+    entry.textIndex = -1;
+    entry.labelChar = static_cast<uint8_t>(number % 2 ? capturesByBlack : capturesByWhite);
+    if (newSequence && !choice.comment.empty())
+        entry.textIndex = static_cast<int16_t>(
+            target.AddText(static_cast<int32_t>(choice.comment.size()), choice.comment.c_str()));
+    KifuEntry* stored = target.AppendEntry(entry);
+    if (!stored) return false;
+    lastMoveOfLine = number;
+    ++recordChangeCount;
+    StampElapsedTime(*stored);
+    ClearLastMoveMarker();
+    if (stepLimitOn) flashReachedMove = number;
+    if (newSequence) {
+        shownMove = -1;
+        if (!flashHidden) {
+            SetupPosition(branchFromOne != 0 || branchNumbering != 0);
+            Render();
+        }
+        SelectEntry(stored, true);
+        ShowTurn(lastMoveOfLine + 1);
+        return true;
+    }
+    if (stepLimitOn && flashHidden) return true;
+    const bool sendAtOnce = DecideSendAtOnce();
+    SelectEntry(stored, true);
+    if (flashMode) PlayFlashSequence(0);
+    else LayPlayedStone(*stored, target);
+    ShowTurn(lastMoveOfLine + 1);
+    if (!flashMode) RebuildPosition(*this);
+    RemindOrSend(sendAtOnce);
+    return true;
+}
+
+// Puts the recorded stone of entry on its cell with its captures and last-move marker.
+void CIgoBoard::LayPlayedStone(KifuEntry& entry, const CKifuSequence& target) {
+    PointCell* cell = CellAt(entry.x, entry.y);
+    if (!cell) return;
+    const int number = entry.moveNumber;
+    cell->moveNumber = static_cast<int16_t>(number);
+    cell->shownNumber = 0;
+    if (branchNumbering)
+        cell->shownNumber = static_cast<int16_t>(shownSeqFirstMove > 0 && !branchFromOne ? number
+                                                                                          : number - target.firstMove + 1);
+    else if (isMainBoard && gameEntry && gameEntry->gameType == 1 && gameEntry->winner == 0 && mainSequence &&
+             mainSequence->lastMove == gameEntry->lastSentMove + 2)
+        mailMovePending = 1;
+    const int index = GridIndex(cell->x, cell->y);
+    if (firstMoveAt[index] == 0) firstMoveAt[index] = static_cast<uint16_t>(number);
+    cell->stone = entry.kind;
+    cell->depth = static_cast<uint8_t>(target.depth);
+    cell->marker = entry.linkFlags == LinkFlagsSmallStone ? static_cast<uint8_t>(MarkKindSmallStone) : LastMoveMarkerKind(&entry);
+    lastMoveMarkerCell = cell;
+    PlaceStone(cell, true);
+    ShowLastReceivedMove();
+    ShowRecentNumbers(false);
+    entry.detail = cell->captured;
+}
+
+// The move answers the opponent's last correspondence move and goes out at once.
+bool CIgoBoard::DecideSendAtOnce() const {
+    return functionMode == ModeMail && Settings.sendMoveAtOnce && gameEntry && gameEntry->gameType == 1 &&
+           gameEntry->winner == 0 && gameEntry->lastReceivedMove == lastMoveOfLine - 1 &&
+           gameEntry->lastSentMove < lastMoveOfLine;
+}
+
+void CIgoBoard::RemindOrSend(bool sendAtOnce) {
+    if (functionMode != ModeMail || !gameEntry || gameEntry->winner != 0 || !mailMovePending) return;
+    if (sendAtOnce && isMainBoard && pathDepth == 0) {
+        if (MainWindow) PostMessageW(MainWindow, WM_COMMAND, CommandSendMove, 0);
+    } else if (!Settings.noUnsentWarning) {
+        ReminderCountdown = 20;
+    }
+}
+
+void CIgoBoard::PlayPass() {
+    CKifuSequence* sequence = GetPathSequence(pathDepth);
+    if (!sequence || sequence->entryCount >= MaxEntries) return;
+    KifuEntry entry = {};
+    entry.kind = KindPass;
+    entry.moveNumber = static_cast<int16_t>(sequence->LastNumber() + 1);
+    entry.x = entry.y = PassPoint;
+    entry.textIndex = -1;
+    KifuEntry* stored = sequence->AppendEntry(entry);
+    if (!stored) return;
+    lastMoveOfLine = stored->moveNumber;
+    ++recordChangeCount;
+    StampElapsedTime(*stored);
+    SelectEntry(stored, true);
+    if (flashMode) PlayFlashSequence(0);
+    ShowTurn(lastMoveOfLine + 1);
+}
+
+// The correspondence guard of "待った": false when the user keeps the move.
+bool CIgoBoard::MayTakeBackMailMove() {
+    if (!isMainBoard || pathDepth != 0 || !gameEntry || gameEntry->gameType != 1 || undoMailConfirmed) return true;
+    const int last = lastMoveOfLine;
+    if (last > gameEntry->lastReceivedMove && last > gameEntry->lastSentMove) {
+        if (mailMovePending && gameEntry->lastSentMove + 2 == last) {
+            mailMovePending = 0;
+            ReminderCountdown = 0;
+        }
+        return true;
+    }
+    if (!AskYesNo(L"待った", L"メールで送受信した手を待ったしようとしています。続けますか？")) return false;
+    undoMailConfirmed = 1;
+    if (gameEntry->lastSentMove >= last) gameEntry->lastSentMove = static_cast<int16_t>(gameEntry->lastSentMove - 2);
+    return true;
+}
+
+void CIgoBoard::UndoMove() {
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return;
+    }
+    if (lastMoveOfLine <= 0 || lastMoveOfLine < numberFromMove) return;
+    if (!MayTakeBackMailMove()) return;
+    CKifuSequence* sequence = GetPathSequence(pathDepth);
+    if (!sequence || !sequence->EntryAt(-1)) return;
+    if (!stepLimitOn) RedrawMarkedPoints();
+    const bool sequenceGoes = pathDepth > 0 && CountMoves(*sequence) <= 1;
+    lastMoveOfLine = sequence->RemoveLastMove();
+    shownMove = -1;
+    if (sequenceGoes) {
+        CKifuSequence* parent = sequence->parent;
+        if (KifuEntry* link = parent->FindLinkBySlot(sequence->slotInParent)) {
+            const int linkMove = link->moveNumber;
+            parent->RemoveEntry(link);
+            parent->DeleteChild(sequence);
+            SetPathToSequence(parent);
+            shownMove = linkMove < lastMoveOfLine ? linkMove : -1;
+            branchNumbering = 0;
+            if (gameEntry && (gameEntry->runtimeFlags & 3) == 1) {
+                numberFromBase = 1;
+                numberBaseMove = gameEntry->lastSentMove;
+                gameEntry->runtimeFlags |= 2;
+            }
+        }
+    } else if (sequence->entryCount == 0 && pathDepth > 0) {
+        PopPathSequence();
+    }
+    ++recordChangeCount;
+    // A full rebuild also restores the ko state of the new last move.
+    SetupPosition(branchNumbering != 0);
+    Render();
+    if (flashMode) PlayFlashSequence(0);
+    SelectEntry(GetLastMoveUpTo(shownMove > 0 ? shownMove : lastMoveOfLine), true);
+    if (!flashMode) RebuildPosition(*this);
+    if (gameEntry && gameEntry->gameType == 1 && pathDepth == 0 && mainSequence &&
+        mainSequence->LastNumber() <= gameEntry->lastReceivedMove)
+        mailMovePending = 0;
+    ShowTurn(lastMoveOfLine + 1);
+}
+
+bool CIgoBoard::ConfirmUnsentMail() {
+    if (!mailMovePending) return false;
+    if (!AskYesNo(L"メール碁", L"メール碁の送信が行われていない対局があります\r\n送信しないで処理を続行しますか？")) return true;
+    mailMovePending = 0;
+    return false;
+}
