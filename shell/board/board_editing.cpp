@@ -106,6 +106,7 @@ void CIgoBoard::ToggleSetupStone(int column, int row, int kind) {
         entry.y = static_cast<uint8_t>(row);
         entry.textIndex = -1;
         if (!mainSequence->InsertEntry(0, entry, false)) return;
+        ++mainSequence->leadingSetupCount;  // the position is rebuilt from the leading setup stones
         cell.stone = entry.kind == KindSetupBlack ? StoneBlack : StoneWhite;
         cell.moveNumber = 0;
         cell.shownNumber = 0;
@@ -119,6 +120,7 @@ void CIgoBoard::ToggleSetupStone(int column, int row, int kind) {
     for (int p = 0; p < mainSequence->entryCount; ++p) {
         KifuEntry& e = mainSequence->At(p);
         if (!IsSetupStone(e.kind) || e.x != column || e.y != row) continue;
+        if (p < mainSequence->leadingSetupCount) --mainSequence->leadingSetupCount;
         mainSequence->RemoveEntry(&e);
         ++recordChangeCount;
         RebuildAndRender();
