@@ -231,6 +231,8 @@ TEST_F(Play, AClickAtAnEarlierMoveBuildsABranchOrAReferenceSequence) {
         EXPECT_EQ(StoneAt(5, 5), c.stoneKind);
         EXPECT_EQ(board->mainSequence->LastNumber(), 20);
         EXPECT_NE(board->mainSequence->FindLinkBySlot(child->slotInParent), nullptr);
+        // A reference sequence takes the place of move 10; a branch follows it.
+        EXPECT_EQ(StoneAt(10, 0), c.kind == SequenceReference ? StoneEmpty : StoneWhite) << c.kind;
     }
     // Cancelling the question records nothing.
     board->ClearKifu();
@@ -242,6 +244,23 @@ TEST_F(Play, AClickAtAnEarlierMoveBuildsABranchOrAReferenceSequence) {
     EXPECT_EQ(board->pathDepth, 0);
     EXPECT_EQ(board->mainSequence->entryCount, 20);
     EXPECT_EQ(board->recordChangeCount, 0);
+}
+
+TEST_F(Play, AFullSequenceRefusesTheMoveAndChangesNothing) {
+    Record({{3, 3}, {15, 15}});
+    while (board->mainSequence->entryCount < MaxEntries) board->mainSequence->AppendRaw(Mark(2, MarkCommentOnly));
+    Click(5, 5);  // appending
+    EXPECT_EQ(board->lastMoveOfLine, 2);
+    EXPECT_EQ(StoneAt(5, 5), StoneEmpty);
+    board->shownMove = 1;  // a branch needs a link entry in the full sequence
+    board->SetupPosition(false);
+    board->choices = {SequenceBranch};
+    Click(5, 5);
+    EXPECT_EQ(board->pathDepth, 0);
+    EXPECT_EQ(board->mainSequence->highestSlot, 0);
+    EXPECT_EQ(board->lastMoveOfLine, 2);
+    EXPECT_EQ(board->recordChangeCount, 0);
+    EXPECT_EQ(StoneAt(5, 5), StoneEmpty);
 }
 
 TEST_F(Play, TakeBackRemovesTheLastStoneAndAnEmptiedBranch) {
