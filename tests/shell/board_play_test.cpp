@@ -346,6 +346,43 @@ TEST_F(Play, TogglingASetupStoneRemovesOnlyThatStone) {
     EXPECT_EQ(board->recordChangeCount, 3);
 }
 
+TEST_F(Play, ACorrespondenceMoveIsSentAtOnceOrReminded) {
+    struct Case {
+        int16_t sendAtOnce, noWarning;
+        bool posted;
+        int reminder;
+    };
+    for (const Case& c : {Case{1, 0, true, 0}, Case{0, 0, false, 20}, Case{0, 1, false, 0}}) {
+        Settings.sendMoveAtOnce = c.sendAtOnce;
+        Settings.noUnsentWarning = c.noWarning;
+        ReminderCountdown = 0;
+        board->mailMovePending = 0;
+        board->functionMode = ModeMail;
+        game.gameType = 1;
+        game.lastSentMove = 1;
+        game.lastReceivedMove = 2;  // the opponent's move 2 came in by mail
+        Record({{3, 3}, {15, 15}});
+        Click(4, 4);
+        MSG msg;
+        bool posted = false;
+        while (PeekMessageW(&msg, host, WM_COMMAND, WM_COMMAND, PM_REMOVE)) posted |= msg.wParam == 32807;
+        EXPECT_EQ(posted, c.posted) << c.sendAtOnce << c.noWarning;
+        EXPECT_EQ(ReminderCountdown, c.reminder) << c.sendAtOnce << c.noWarning;
+        EXPECT_EQ(board->mailMovePending, 1);
+    }
+    // Taking back the unsent move asks nothing and ends the reminder; a received move asks.
+    ReminderCountdown = 20;
+    Command(32777);
+    EXPECT_EQ(board->mailMovePending, 0);
+    EXPECT_EQ(ReminderCountdown, 0);
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+    MessageRecorder::answers = {IDNO};
+    Command(32777);
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_EQ(MessageRecorder::messages[0].text, L"メールで送受信した手を待ったしようとしています。続けますか？");
+    EXPECT_EQ(board->lastMoveOfLine, 2);
+}
+
 TEST_F(Play, CommandsEndWithTheCommonTailUnlessTheyAreUnhandled) {
     IdleSeconds = 7;
     EXPECT_FALSE(Command(32775));  // a table id without a handler
