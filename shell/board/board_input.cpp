@@ -51,6 +51,66 @@ bool CIgoBoard::FlashTakesClick(int column, int row) {
     return false;
 }
 
+namespace {
+
+// The first stone of sequence when it lies at (x, y) and is numbered n or n + 1, else null.
+KifuEntry* FirstStoneAt(CKifuSequence* sequence, int x, int y, int n) {
+    KifuEntry* first = sequence ? sequence->FirstNonPassFrom(sequence->firstMove) : nullptr;
+    if (!first || !IsStoneMove(first->kind) || first->x != x || first->y != y) return nullptr;
+    return first->moveNumber == n || first->moveNumber == n + 1 ? first : nullptr;
+}
+
+}  // namespace
+
+// The variation whose hint is drawn at (x, y): the entry of its first stone, with its sequence
+// in *holder; null when there is none.
+KifuEntry* CIgoBoard::FindHintedVariation(int x, int y, uint8_t kind, CKifuSequence** holder) {
+    const int n = shownMove > 0 ? shownMove : lastMoveOfLine;
+    if (kind == MarkKindHintParentBlack || kind == MarkKindHintParentWhite) {
+        CKifuSequence* shown = GetPathSequence(pathDepth);
+        CKifuSequence* parent = shown ? shown->parent : nullptr;
+        KifuEntry* e = parent ? parent->FirstNonPassFrom(shown->firstMove) : nullptr;
+        if (!e || e->x != x || e->y != y) return nullptr;
+        *holder = parent;
+        return e;
+    }
+    for (int d = pathDepth; d >= 0; --d) {
+        CKifuSequence* sequence = GetPathSequence(d);
+        for (int slot = 1; sequence && slot <= sequence->highestSlot; ++slot) {
+            CKifuSequence* child = sequence->ChildInSlot(slot);
+            if (KifuEntry* first = FirstStoneAt(child, x, y, n)) {
+                *holder = child;
+                return first;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A click on a variation hint shows that variation at its first stone: true when it did.
+bool CIgoBoard::JumpToHint(int column, int row, UINT keyFlags) {
+    if (flashHidden || (keyFlags & MK_CONTROL)) return false;
+    const uint8_t kind = Cell(column, row).marker & 0x3F;
+    if (kind < MarkKindHintParentBlack || kind > MarkKindHintBranchWhite) return false;
+    CKifuSequence* holder = nullptr;
+    KifuEntry* entry = FindHintedVariation(column, row, kind, &holder);
+    if (!entry || !SetPathToSequence(holder)) {
+        UpdateCommandStates();
+        return true;
+    }
+    shownMove = entry->moveNumber;
+    SelectEntry(entry, true);
+    SetupPosition(pathDepth > 0);
+    if (PointCell* cell = CellAt(entry->x, entry->y)) {
+        cell->marker = static_cast<uint8_t>((bookPlay ? 0 : cell->marker & MarkerCommentBit) | LastMoveMarkerKind(entry));
+        lastMoveMarkerCell = cell;
+    }
+    if (!bookPlay) ShowVariationHints(entry->moveNumber, false);
+    Render();
+    UpdateCommandStates();
+    return true;
+}
+
 void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     IdleSeconds = 0;
     if (!gameEntry) return;
@@ -70,6 +130,7 @@ void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     if (FlashTakesClick(column, row)) return;
     // A click on a stone selects its move, or counts it; neither is built yet.
     if (IsPlayedStone(Cell(column, row).stone) || countingMode) return;
+    if (JumpToHint(column, row, keyFlags)) return;
     if (correctionInsert) {
         UpdateCommandStates();
         return;

@@ -291,6 +291,8 @@ private:
     bool MayTakeBackMailMove();
     // Steps of the input (board_input.cpp).
     bool FlashTakesClick(int column, int row);
+    KifuEntry* FindHintedVariation(int x, int y, uint8_t kind, CKifuSequence** holder);
+    bool JumpToHint(int column, int row, UINT keyFlags);
     void StepBackOnce(bool acrossBranches);
     // Rebuilds the shown position and draws it (record edits that move stones).
     void RebuildAndRender();

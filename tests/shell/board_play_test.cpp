@@ -263,6 +263,27 @@ TEST_F(Play, AFullSequenceRefusesTheMoveAndChangesNothing) {
     EXPECT_EQ(StoneAt(5, 5), StoneEmpty);
 }
 
+TEST_F(Play, AClickOnAVariationHintShowsTheVariation) {
+    Settings.branchMarksOnBoard = 1;
+    board->ClearKifu();
+    AddMoves(*board->mainSequence, 1, 3);
+    CKifuSequence* branch = AddChild(*board->mainSequence, 2);
+    Add(*branch, Move(3, 5, 5));
+    board->mainSequence->FindByNumber(2)->linkFlags = SequenceBranch;  // move 2 has a branch after it
+    board->SetPathToSequence(board->mainSequence);
+    board->shownMove = -1;
+    board->SetupPosition(false);
+    board->Render();
+    ASSERT_EQ(board->pointGrid[GridIndex(5, 5)].marker, MarkKindHintBranchBlack);
+    Click(5, 5);
+    EXPECT_EQ(board->pathDepth, 1);
+    EXPECT_EQ(board->GetPathSequence(1), branch);
+    EXPECT_EQ(StoneAt(5, 5), StoneBlack);
+    EXPECT_EQ(StoneAt(3, 0), StoneEmpty);
+    EXPECT_EQ(board->mainSequence->LastNumber(), 3);
+    EXPECT_EQ(branch->entryCount, 1);  // the click played nothing
+}
+
 TEST_F(Play, TakeBackRemovesTheLastStoneAndAnEmptiedBranch) {
     Click(3, 3);
     Click(15, 15);
