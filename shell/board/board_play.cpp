@@ -127,11 +127,8 @@ bool CIgoBoard::MayPlayAt(int column, int row) {
     return OnBoard(column, row) && !IsPlayedStone(Cell(column, row).stone);
 }
 
-// True when the stone of move moveNumber may go to (column, row) on the position of move
-// positionMove; otherwise warns with the refusal's text.
-bool CIgoBoard::TrialAllows(int column, int row, int moveNumber, int positionMove) {
-    const MoveVerdict verdict = CheckMoveOnPath(*this, column, row, moveNumber, positionMove);
-    if (verdict == MoveVerdict::Legal) return true;
+// Warns with the refusal's text of verdict; always false (the move is refused).
+bool CIgoBoard::RefuseMove(MoveVerdict verdict) {
     const std::wstring text = MoveRefusalText(verdict);
     if (!text.empty()) ShowWarning(L"%s", text.c_str());
     return false;
@@ -140,27 +137,34 @@ bool CIgoBoard::TrialAllows(int column, int row, int moveNumber, int positionMov
 bool CIgoBoard::PlayMove(int column, int row) {
     if (!MayPlayAt(column, row)) return false;
     undoMailConfirmed = 0;
-    const int n = shownMove > 0 ? shownMove : lastMoveOfLine;
-    if (!TrialAllows(column, row, n + 1, shownMove > 0 ? shownMove : -1)) return false;
     if (shownMove >= lastMoveOfLine && contextMenuSource == 0) shownMove = -1;
-
+    if (shownMove < 0) {
+        // Appended to the shown line.
+        const MoveVerdict verdict = CheckMoveOnPath(*this, column, row, lastMoveOfLine + 1, -1);
+        if (verdict != MoveVerdict::Legal) return RefuseMove(verdict);
+        CKifuSequence* target = GetPathSequence(pathDepth);
+        if (!target || target->entryCount >= MaxEntries) return false;
+        return RecordMove(*target, column, row, AddSequenceChoice{});
+    }
+    // A move at the shown move n starts a new sequence. The stone tried is the one the sequence
+    // plays: move n + 1 on the position of move n for a branch, move n itself on the position
+    // before it for a reference sequence.
+    const MoveVerdict asBranch = CheckMoveOnPath(*this, column, row, shownMove + 1, shownMove);
+    const MoveVerdict asReference = CheckMoveOnPath(*this, column, row, shownMove, shownMove - 1);
+    if (asBranch != MoveVerdict::Legal && (branchWithoutAsking || asReference != MoveVerdict::Legal))
+        return RefuseMove(asBranch);
     AddSequenceChoice choice;
-    CKifuSequence* target = GetPathSequence(pathDepth);
-    if (shownMove >= 0) {
-        if (branchWithoutAsking) choice.kind = SequenceBranch;
-        else choice = ChooseAddSequence();
-        if (choice.kind < SequenceBranch || choice.kind > 3) return false;
-        // A reference sequence plays move n itself on the position before it.
-        if (choice.kind == SequenceReference && !TrialAllows(column, row, shownMove, shownMove - 1)) return false;
-        target = StartSequenceAtShownMove(choice);
-        if (!target) return false;
-        if (contextMenuSource == 2) {
-            shownMove = -1;
-            ShowTurn(lastMoveOfLine + 1);
-            return true;
-        }
-    } else if (!target || target->entryCount >= MaxEntries) {
-        return false;
+    if (branchWithoutAsking) choice.kind = SequenceBranch;
+    else choice = ChooseAddSequence();
+    if (choice.kind < SequenceBranch || choice.kind > 3) return false;
+    if (choice.kind == SequenceBranch && asBranch != MoveVerdict::Legal) return RefuseMove(asBranch);
+    if (choice.kind == SequenceReference && asReference != MoveVerdict::Legal) return RefuseMove(asReference);
+    CKifuSequence* target = StartSequenceAtShownMove(choice);
+    if (!target) return false;
+    if (contextMenuSource == 2) {
+        shownMove = -1;
+        ShowTurn(lastMoveOfLine + 1);
+        return true;
     }
     return RecordMove(*target, column, row, choice);
 }

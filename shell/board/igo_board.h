@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/storage/data_folder.h"
+#include "core/rules/go_rules.h"
 #include "core/storage/library_records.h"
 #include "shell/board/board_library.h"
 #include "shell/board/igo_board_base.h"
@@ -280,7 +281,7 @@ protected:
 private:
     // Steps of PlayMove and UndoMove (board_play.cpp).
     bool MayPlayAt(int column, int row);
-    bool TrialAllows(int column, int row, int moveNumber, int positionMove);
+    bool RefuseMove(MoveVerdict verdict);
     CKifuSequence* StartSequenceAtShownMove(const AddSequenceChoice& choice);
     bool RecordMove(CKifuSequence& target, int column, int row, const AddSequenceChoice& choice);
     void LayPlayedStone(KifuEntry& entry, const CKifuSequence& target);

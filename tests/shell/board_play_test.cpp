@@ -204,6 +204,24 @@ TEST_F(Play, AKoRetakeIsRefusedInANewBranchAndInAReferenceSequence) {
     EXPECT_EQ(board->mainSequence->entryCount, 11);
 }
 
+TEST_F(Play, AReferenceSequenceIsTriedWithTheStoneItPlays) {
+    // Black's move 7 at (0, 0) would be suicide; white's move 6 there in its place is not.
+    const std::vector<std::pair<int, int>> moves = {{10, 10}, {1, 0}, {10, 12}, {0, 1}, {12, 12}, {15, 15}, {16, 16}};
+    Record(moves, 6);
+    board->choices = {SequenceBranch};
+    Click(0, 0);
+    EXPECT_EQ(board->asked, 1);
+    EXPECT_EQ(Status(), SuicideText);
+    EXPECT_EQ(board->pathDepth, 0);
+    Record(moves, 6);
+    board->choices = {SequenceReference};
+    Click(0, 0);
+    ASSERT_EQ(board->pathDepth, 1);
+    EXPECT_EQ(board->GetPathSequence(1)->At(0).kind, KindWhite);
+    EXPECT_EQ(StoneAt(0, 0), StoneWhite);
+    EXPECT_EQ(StoneAt(15, 15), StoneEmpty);
+}
+
 TEST_F(Play, AClickAtAnEarlierMoveBuildsABranchOrAReferenceSequence) {
     struct Case {
         int kind;
