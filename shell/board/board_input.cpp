@@ -1,5 +1,6 @@
 // Mouse and key input on the board window: the left click routed by input mode, the right
 // click, and stepping through the record with the wheel and the arrow keys.
+#include "core/common/app_globals.h"
 #include "core/common/string_table.h"
 #include "core/rules/replay.h"
 #include "shell/board/board_timer.h"
@@ -27,6 +28,42 @@ bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
     if (!OnBoard(hit.x, hit.y)) return false;
     *point = hit;
     return true;
+}
+
+namespace {
+
+// Order of stoneCursors: small black, small white, their second forms, then the same large.
+constexpr int StoneCursorIds[8] = {205, 206, 209, 210, 207, 208, 211, 212};
+enum { CursorWhite = 1, CursorSecondForm = 2, CursorLarge = 4 };
+
+}  // namespace
+
+HCURSOR CIgoBoard::CursorAtPoint(int x, int y) {
+    if (!gameEntry) return nullptr;
+    const bool insideLine = shownMove >= 0 && shownMove != lastMoveOfLine;
+    if (insideLine && !traceMode && !problemEditing && !stepLimitOn) return nullptr;
+    if (bookPlay) return nullptr;  // the book's own input modes choose their cursor
+    if (countingMode && countMode == 2) return nullptr;
+    POINT point;
+    if (!PointFromMouse(x, y, &point) || IsPlayedStone(Cell(point.x, point.y).stone)) return nullptr;
+    int index = 0;
+    if (countingMode) {
+        index = countMode == 3 ? 0 : CursorWhite;
+        if (rightButtonOtherColour) index |= CursorSecondForm;
+    } else if (stonePanelMode) {
+        index = stonePanelColour == KindSetupWhite ? CursorWhite : stonePanelColour == 0 ? CursorSecondForm : 0;
+    } else {
+        const int next = (shownMove >= 0 ? shownMove : lastMoveOfLine) + 1;
+        index = next % 2 ? 0 : CursorWhite;
+    }
+    RECT picture = {};
+    if (pictureWindow) GetWindowRect(pictureWindow, &picture);
+    const int pictureWidth = picture.right - picture.left;
+    const bool small = pictureWidth > 0 && static_cast<double>(backWidth) / pictureWidth >= 2.5;
+    if (!small) index |= CursorLarge;
+    if (!stoneCursors[index])
+        stoneCursors[index] = LoadCursorW(ProgramInstance, MAKEINTRESOURCEW(StoneCursorIds[index]));
+    return stoneCursors[index];
 }
 
 // The flash display's part of a left click: true when it took the click.

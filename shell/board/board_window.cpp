@@ -233,6 +233,17 @@ INT_PTR CALLBACK BoardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_DROPFILES:
         DropFiles(board, reinterpret_cast<HDROP>(wParam));
         return TRUE;
+    case WM_SETCURSOR: {
+        if (!board || LOWORD(lParam) != HTCLIENT) return FALSE;
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(window, &at);
+        HCURSOR cursor = board->CursorAtPoint(at.x, at.y);
+        if (!cursor) return FALSE;
+        SetCursor(cursor);
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
     default:
         return FALSE;
     }

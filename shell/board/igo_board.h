@@ -166,6 +166,9 @@ public:
     void StepIntoBranch();
     // The board point under board-window pixel (x, y); false when there is none.
     bool PointFromMouse(int x, int y, POINT* point) const;
+    // The stone cursor for board-window pixel (x, y): the colour that would be played there, small
+    // when the board is shown at 40 % of its picture or less; null to keep the current cursor.
+    HCURSOR CursorAtPoint(int x, int y);
 
     // --- Commands (command_dispatcher.cpp) ---
 

@@ -104,14 +104,18 @@ public:  // the edit table below reaches the fixture through plain lambdas
 
     // A left click on the point (column, row) of the board window.
     void Click(int column, int row) {
+        const POINT at = Pixel(column, row);
+        SendMessageW(board->boardWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    }
+    // Board-window pixel of the centre of point (column, row).
+    POINT Pixel(int column, int row) const {
         RECT board_, picture;
         GetWindowRect(board->boardWindow, &board_);
         GetWindowRect(board->pictureWindow, &picture);
         const double scale = static_cast<double>(picture.right - picture.left) / board->backWidth;
         const POINT centre = board->PointCenter(column, row);
-        const int x = static_cast<int>(centre.x * scale + 0.5) + picture.left - board_.left;
-        const int y = static_cast<int>(centre.y * scale + 0.5) + picture.top - board_.top;
-        SendMessageW(board->boardWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        return {static_cast<int>(centre.x * scale + 0.5) + picture.left - board_.left,
+                static_cast<int>(centre.y * scale + 0.5) + picture.top - board_.top};
     }
     void Key(WPARAM key) { SendMessageW(board->boardWindow, WM_KEYDOWN, key, 0); }
     bool Command(UINT id) { return board->OnCommand(host, id); }
@@ -448,3 +452,23 @@ TEST_F(Play, CommandsEndWithTheCommonTailUnlessTheyAreUnhandled) {
 }
 
 }  // namespace
+
+TEST_F(Play, TheCursorShowsTheColourToPlayWhereAMoveCanGo) {
+    auto cursorAt = [&](int column, int row) {
+        const POINT at = Pixel(column, row);
+        return board->CursorAtPoint(at.x, at.y);
+    };
+    // The board is shown at more than 40 % of its picture: the large cursors.
+    HCURSOR largeBlack = LoadCursorW(ProgramInstance, MAKEINTRESOURCEW(207));
+    HCURSOR largeWhite = LoadCursorW(ProgramInstance, MAKEINTRESOURCEW(208));
+    ASSERT_NE(largeBlack, nullptr);
+    EXPECT_EQ(cursorAt(3, 3), largeBlack);
+    Click(3, 3);
+    EXPECT_EQ(cursorAt(4, 4), largeWhite);
+    EXPECT_EQ(cursorAt(3, 3), nullptr);  // over a stone
+    Record({{3, 3}, {4, 4}, {5, 5}}, 1);
+    EXPECT_EQ(cursorAt(10, 10), nullptr);  // a move inside the line is shown
+    board->gameEntry = nullptr;
+    Record({{3, 3}});
+    EXPECT_EQ(cursorAt(10, 10), nullptr);  // no game
+}
