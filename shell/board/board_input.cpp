@@ -205,9 +205,11 @@ void CIgoBoard::OnBoardRButtonDown(HWND window, UINT keyFlags, LPARAM position) 
             ToggleSetupStone(point.x, point.y, KindSetupWhite);
         return;
     }
-    // The board pop-up menu records where it was opened.
-    contextMenuSource = 1;
-    contextPoint = onPoint ? point : POINT{-1, -1};
+    ShowBoardContextMenu(hostWindow, [&] {
+        POINT client{static_cast<int16_t>(LOWORD(position)), static_cast<int16_t>(HIWORD(position))};
+        MapWindowPoints(window, hostWindow, &client, 1);
+        return client;
+    }());
 }
 
 int CIgoBoard::StepByWheel(int delta) {

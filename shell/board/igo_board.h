@@ -166,6 +166,12 @@ public:
     void StepIntoBranch();
     // The board point under board-window pixel (x, y); false when there is none.
     bool PointFromMouse(int x, int y, POINT* point) const;
+    // Sets the items of the board pop-up menu (submenu 0 of menu 150) for board point (column,
+    // row); (-1, -1) when the click was not on a point.
+    void SetBoardMenuStates(HMENU menu, int column, int row);
+    // Right click on the board: tracks the board pop-up menu at client point of owner, with the
+    // owner receiving the chosen command; remembers the point for the menu's commands.
+    void ShowBoardContextMenu(HWND owner, POINT clientPoint);
     // The stone cursor for board-window pixel (x, y): the colour that would be played there, small
     // when the board is shown at 40 % of its picture or less; null to keep the current cursor.
     HCURSOR CursorAtPoint(int x, int y);

@@ -472,3 +472,39 @@ TEST_F(Play, TheCursorShowsTheColourToPlayWhereAMoveCanGo) {
     Record({{3, 3}});
     EXPECT_EQ(cursorAt(10, 10), nullptr);  // no game
 }
+
+TEST_F(Play, TheBoardMenuOffersWhatMakesSenseAtThePoint) {
+    Record({{3, 3}, {4, 4}, {5, 5}}, 2);
+    HMENU menus = LoadMenuW(ResourceInstance, MAKEINTRESOURCEW(150));
+    HMENU menu = GetSubMenu(menus, 0);
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&](UINT id) { return !(GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)); };
+    board->SetBoardMenuStates(menu, 10, 10);  // an empty point while move 2 of 3 is shown
+    EXPECT_TRUE(enabled(32816));
+    EXPECT_FALSE(enabled(32817));
+    EXPECT_TRUE(enabled(32883));
+    EXPECT_FALSE(enabled(32793));
+    EXPECT_FALSE(enabled(32912));
+    board->SetBoardMenuStates(menu, 3, 3);  // black's stone
+    EXPECT_TRUE(enabled(32793));
+    EXPECT_FALSE(enabled(32816));
+    EXPECT_FALSE(enabled(32825));
+    EXPECT_TRUE(enabled(32830));
+    board->SetBoardMenuStates(menu, -1, -1);  // beside the grid
+    EXPECT_FALSE(enabled(32830));
+    board->gameProtected = 1;
+    board->SetBoardMenuStates(menu, 10, 10);
+    for (UINT id : {32793u, 32816u, 32817u, 32877u, 32883u, 32910u, 32911u, 32912u, 32825u, 32830u})
+        EXPECT_FALSE(enabled(id)) << id;
+    DestroyMenu(menus);
+
+    // A right click opens the menu at the point (Escape closes it) and remembers the point.
+    board->gameProtected = 0;
+    const POINT at = Pixel(10, 10);
+    PostMessageW(host, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageW(board->boardWindow, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(board->contextMenuSource, 1);
+    EXPECT_EQ(board->contextPoint.x, 10);
+    EXPECT_EQ(board->contextPoint.y, 10);
+    EXPECT_EQ(board->popupMenuOpen, 0);
+}
