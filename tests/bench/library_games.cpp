@@ -12,6 +12,7 @@
 #include "core/storage/game_list_file.h"
 #include "library/board_game_list.h"
 #include "library/game_list.h"
+#include "support/temp_folder.h"
 #include "library/group_registry.h"
 
 namespace {
@@ -41,30 +42,12 @@ CKifuSequence* SampleGame() {
     return main;
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + name + L"\\");
-            else DeleteFileW((folder + name).c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
 }  // namespace
 
 int main() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
+    TempFolder temp;
     DataFolder folder;
-    folder.path = std::wstring(base) + L"banrei-bench-library\\";
-    RemoveTree(folder.path);
-    CreateDirectoryW(folder.path.c_str(), nullptr);
+    folder.path = temp.path();
 
     GroupRegistry registry;
     registry.Load(folder);
@@ -113,6 +96,5 @@ int main() {
     std::printf("group game list of %d entries loaded in %.1f ms\n", boardList.CountGameEntries(), listMs);
     std::printf("one game file (250 moves, 25 comments) loaded in %.3f ms\n", singleMs);
     DisposeSequence(game);
-    RemoveTree(folder.path);
     return 0;
 }
