@@ -7,6 +7,7 @@
 #include "core/common/message_box.h"
 #include "core/storage/data_folder.h"
 #include "core/storage/settings_record.h"
+#include "shell/app/single_instance.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
 
@@ -58,13 +59,14 @@ HANDLER(GameComboChanged) {
 // --- Window and file commands ---
 
 HANDLER(BringToFront) {
-    if (!window) return Done;
-    if (IsIconic(window)) ShowWindow(window, SW_SHOWNORMAL);
-    else SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (window) BringWindowToFront(window);
     return Done;
 }
 HANDLER(OpenRequestedFile) { return Done; }
 HANDLER(OpenHandedOverFile) {
+    // The path is taken out of the shared block at once, so that the next start can hand over
+    // its own file; importing it comes with the game library.
+    TakeHandoverPath(InstanceBlock);
     board.ConfirmUnsentMail();
     return Done;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/common/app_globals.h"
+#include "shell/app/single_instance.h"
 #include "core/storage/settings_record.h"
 #include "shell/board/board_timer.h"
 #include "shell/board/igo_board.h"
@@ -507,4 +508,23 @@ TEST_F(Play, TheBoardMenuOffersWhatMakesSenseAtThePoint) {
     EXPECT_EQ(board->contextPoint.x, 10);
     EXPECT_EQ(board->contextPoint.y, 10);
     EXPECT_EQ(board->popupMenuOpen, 0);
+}
+
+TEST_F(Play, AHandedOverFileIsTakenOutOfTheSharedBlock) {
+    SetInstanceObjectSuffix(L"-play-test-" + std::to_wstring(GetCurrentProcessId()));
+    IpcBlock block;
+    ASSERT_TRUE(OpenIpcBlock(block, 0, host, CommandOpenHandedOver, 0));
+    IpcBlock* saved = InstanceBlock;
+    InstanceBlock = &block;
+    IpcBlock second;
+    ASSERT_TRUE(OpenIpcBlock(second, 0, nullptr, CommandOpenHandedOver, 0));
+    ASSERT_TRUE(ForwardFileToRunningInstance(second, L"C:\\records\\one.sgf", 100));
+    EXPECT_TRUE(Command(CommandOpenHandedOver));
+    EXPECT_EQ(TakeHandoverPath(&block), L"");  // taken by the command, so the next start can hand over
+    EXPECT_TRUE(ForwardFileToRunningInstance(second, L"C:\\records\\two.sgf", 100));
+    EXPECT_EQ(TakeHandoverPath(&block), L"C:\\records\\two.sgf");
+    InstanceBlock = saved;
+    CloseIpcBlock(second, nullptr);
+    CloseIpcBlock(block, host);
+    SetInstanceObjectSuffix(L"");
 }
