@@ -1,13 +1,25 @@
 #include "library/main_board.h"
 
+#include "core/formats/kifu_file_read.h"
 #include "core/storage/settings_record.h"
 #include "library/library_tables.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/board/board_timer.h"
+#include "shell/files/board_read_host.h"
 #include "shell/board/go_story.h"
 #include "shell/panels/status_notices.h"
 
 namespace {
+
+// Reads a record into the board's scratch game (game 0), which outlives the read.
+class ScratchReadHost : public BoardReadHost {
+public:
+    explicit ScratchReadHost(CIgoBoard& board) : BoardReadHost(board), board_(board) {}
+    GameEntry* ScratchGameEntry() override { return board_.GetGameEntry(0, true); }
+
+private:
+    CIgoBoard& board_;
+};
 
 void StepFromStatusBar(HWND statusBar, bool forward) {
     CIgoBoard* board = BoardFromWindow(GetParent(statusBar));
@@ -54,6 +66,13 @@ public:
     }
     bool OnCommand(HWND window, WPARAM wParam) override { return board_ && board_->OnCommand(window, wParam); }
     HWND BoardWindow() override { return board_ ? board_->boardWindow : nullptr; }
+    // A record named on the command line is shown from the first paint on.
+    void OpenStartFile(const wchar_t* path) override {
+        if (!board_ || !path) return;
+        ScratchReadHost host(*board_);
+        ReadKifuFile(*board_, host, path, KifuReadScratch, nullptr);
+        if (board_->gameEntry == &host.temporaryEntry) board_->gameEntry = nullptr;  // never left dangling
+    }
     void StoreState(SettingsRecord&) override {
         if (board_) board_->StoreStateInSettings();
     }
