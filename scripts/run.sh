@@ -8,10 +8,17 @@ bash "$here/setup.sh"
 arch=$(test_arch)
 BANREI_NO_TESTS=1 bash "$here/build.sh" "$arch" Banrei
 wine_prefix "$arch" run
-export LC_ALL=${LC_ALL:-ja_JP.UTF-8}
+# Wine reads the locale name itself (Japanese by default); no Linux locale needs to exist.
+locale=${LC_ALL:-ja_JP.UTF-8}
 exe="$BUILD/$arch/bin/Banrei.exe"
+# A record file given as a path of this machine is handed to the program as a Windows path.
+args=()
+for a in "$@"; do
+  if [ -f "$a" ]; then args+=("Z:$(readlink -f "$a" | sed 's#/#\\#g')"); else args+=("$a"); fi
+done
+set -- "${args[@]+"${args[@]}"}"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$WINELOADER" "$exe" "$@"
+  exec env LC_ALL="$locale" "$WINELOADER" "$exe" "$@"
 else
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$WINELOADER" "$exe" "$@"
+  exec env LC_ALL="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$WINELOADER" "$exe" "$@"
 fi
