@@ -38,3 +38,21 @@ inline int BuildRandomGame(CIgoBoardBase& board, int moves, unsigned seed) {
     board.SetPathToSequence(board.mainSequence);
     return captures;
 }
+
+// Seconds per step over a move that captured nothing, at or below move last, stepped forward and
+// back rounds times; redraw makes the back buffer first so that the steps draw too.
+inline double TimePlainStep(BenchBoard& board, int last, int rounds, bool redraw) {
+    int plain = last;
+    while (plain > 2 && board.mainSequence->FindByNumber(plain)->detail) --plain;
+    board.shownMove = plain - 1;
+    board.SetupPosition(false);
+    if (redraw) board.RedrawBackBuffer();
+    const double start = BenchNow();
+    for (int i = 0; i < rounds; ++i) {
+        board.shownMove = plain;
+        board.ApplyStepForward();
+        board.shownMove = plain - 1;
+        board.ApplyStepBack(true);
+    }
+    return (BenchNow() - start) / (2.0 * rounds);
+}

@@ -38,20 +38,7 @@ int main() {
     double start = BenchNow();
     for (int i = 0; i < Rounds; ++i) board.RedrawBackBuffer();
     const double full = (BenchNow() - start) / Rounds;
-    start = BenchNow();
-    int plain = 261;
-    while (plain > 2 && board.mainSequence->FindByNumber(plain)->detail) --plain;
-    board.shownMove = plain - 1;
-    board.SetupPosition(false);
-    board.RedrawBackBuffer();
-    start = BenchNow();
-    for (int i = 0; i < Rounds; ++i) {
-        board.shownMove = plain;
-        board.ApplyStepForward();
-        board.shownMove = plain - 1;
-        board.ApplyStepBack(true);
-    }
-    const double step = (BenchNow() - start) / (2.0 * Rounds);
+    const double step = TimePlainStep(board, 261, Rounds, true);
     std::printf("position: %d stones with numbers and 4 marks, 856 x 920 back buffer\n", stones);
     std::printf("full redraw into the back buffer: %.3f ms (tick 25 ms)\n", full * 1000.0);
     std::printf("one plain step with its drawing: %.3f ms\n", step * 1000.0);

@@ -14,18 +14,7 @@ int main() {
     const double rebuild = (BenchNow() - start) / Rounds;
 
     // Plain steps: find a move that captured nothing and step over it both ways.
-    int plain = 299;
-    while (plain > 2 && board.mainSequence->FindByNumber(plain)->detail) --plain;
-    board.shownMove = plain - 1;
-    board.SetupPosition(false);
-    start = BenchNow();
-    for (int i = 0; i < Rounds; ++i) {
-        board.shownMove = plain;
-        board.ApplyStepForward();
-        board.shownMove = plain - 1;
-        board.ApplyStepBack(true);
-    }
-    const double step = (BenchNow() - start) / (2.0 * Rounds);
+    const double step = TimePlainStep(board, 299, Rounds, false);
     std::printf("record: 300 moves, %d stones captured\n", captures);
     std::printf("SetupPosition at move 300: %.4f ms\n", rebuild * 1000.0);
     std::printf("one plain step (model only, no window): %.4f ms\n", step * 1000.0);
