@@ -28,15 +28,6 @@ struct NodeItem {
 
 bool IsMark(SgfToken t) { return t == SgfCR || t == SgfSQ || t == SgfTR || t == SgfMA || t == SgfLB; }
 
-KifuEntry NewEntry(uint8_t kind, int number, uint8_t x, uint8_t y) {
-    KifuEntry e{};
-    e.kind = kind;
-    e.moveNumber = static_cast<int16_t>(number);
-    e.x = x;
-    e.y = y;
-    e.textIndex = -1;
-    return e;
-}
 
 class SgfTreeReader {
 public:
@@ -183,16 +174,16 @@ void SgfTreeReader::AddSetupStone(const NodeItem& item) {
     bool beforeMoves = last <= 1;
     bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10);
     if (beforeMoves && setupFlags) {
-        KifuEntry e = NewEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
+        KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
         if (current_->AppendEntry(e)) ++current_->leadingSetupCount;
         last = 0;
     } else if (black && beforeMoves) {
         // A stone given before the moves without setup flags is a handicap stone.
-        KifuEntry e = NewEntry(KindBlack, 1, item.x, item.y);
+        KifuEntry e = MakeKifuEntry(KindBlack, 1, item.x, item.y);
         if (current_->AppendEntry(e)) ++board_.handicapCount;
         last = 1;
     } else {
-        KifuEntry e = NewEntry(black ? KindSetupBlack : KindSetupWhite, last, item.x, item.y);
+        KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, last, item.x, item.y);
         current_->AppendEntry(e);
     }
 }
@@ -202,7 +193,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     int& last = board_.lastMoveOfLine;
     if (!black && last < 1 && board_.handicapCount == 0) {
         // White moves first: black passed.
-        KifuEntry pass = NewEntry(KindPass, 1, PassPoint, PassPoint);
+        KifuEntry pass = MakeKifuEntry(KindPass, 1, PassPoint, PassPoint);
         current_->AppendEntry(pass);
         last = 1;
     }
@@ -218,7 +209,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
         firstMoveTest_ = false;
     }
     bool pass = item.x == PassPoint;
-    KifuEntry e = NewEntry(pass ? KindPass : (black ? KindBlack : KindWhite), last + 1, item.x, item.y);
+    KifuEntry e = MakeKifuEntry(pass ? KindPass : (black ? KindBlack : KindWhite), last + 1, item.x, item.y);
     KifuEntry* stored = current_->AppendEntry(e);
     if (!stored) return nullptr;
     last = stored->moveNumber;
@@ -227,7 +218,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
 }
 
 KifuEntry* SgfTreeReader::AddMark(const NodeItem& item) {
-    KifuEntry e = NewEntry(KindMark, board_.lastMoveOfLine, item.x, item.y);
+    KifuEntry e = MakeKifuEntry(KindMark, board_.lastMoveOfLine, item.x, item.y);
     switch (item.token) {
     case SgfCR: e.detail = MarkCircle; break;
     case SgfSQ: e.detail = MarkSquare; break;
@@ -264,7 +255,7 @@ void SgfTreeReader::AttachComment(KifuEntry* target, std::wstring_view text) {
         return;
     }
     if (text.empty()) return;
-    KifuEntry e = NewEntry(KindMark, board_.lastMoveOfLine, 0, 0);
+    KifuEntry e = MakeKifuEntry(KindMark, board_.lastMoveOfLine, 0, 0);
     e.detail = MarkCommentOnly;
     e.textIndex = static_cast<int16_t>(current_->AddRawText(static_cast<int32_t>(text.size()), text.data()));
     if (e.textIndex >= 0) current_->AppendEntry(e);
@@ -289,7 +280,7 @@ void SgfTreeReader::MakeReference(CKifuSequence* child) {
 CKifuSequence* SgfTreeReader::NewBranch(int branchPoint, int linkType, bool insert) {
     int slot = current_->FreeChildSlot();
     if (slot < 0) return nullptr;
-    KifuEntry link = NewEntry(KindLink, branchPoint, 0, 0);
+    KifuEntry link = MakeKifuEntry(KindLink, branchPoint, 0, 0);
     link.branchNumber = static_cast<uint8_t>(current_->NextBranchNumber() & 0xFF);
     link.linkFlags = static_cast<uint8_t>(linkType);
     int first = linkType == SequenceReference ? branchPoint : branchPoint + 1;

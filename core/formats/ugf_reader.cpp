@@ -216,12 +216,7 @@ void ReadWinner(UgfLexer& lexer, GameEntry& entry) {
 }
 
 void AppendMove(KifuPath& board, uint8_t kind, int number, int x, int y) {
-    KifuEntry e{};
-    e.kind = kind;
-    e.moveNumber = static_cast<int16_t>(number);
-    e.x = static_cast<uint8_t>(x);
-    e.y = static_cast<uint8_t>(y);
-    e.textIndex = -1;
+    KifuEntry e = MakeKifuEntry(kind, number, x, y);
     board.mainSequence->AppendEntry(e);
 }
 

@@ -75,6 +75,17 @@ constexpr uint8_t PassPoint = 0xFF;
 constexpr uint8_t LinkFlagsBranchMask = 0x0F;
 constexpr uint8_t LinkFlagsSmallStone = 0x40;
 
+// An entry of kind and move number at (x, y) with no comment; every other byte zero.
+constexpr KifuEntry MakeKifuEntry(uint8_t kind, int32_t number, int32_t x, int32_t y) {
+    KifuEntry e{};
+    e.kind = kind;
+    e.moveNumber = static_cast<int16_t>(number);
+    e.x = static_cast<uint8_t>(x);
+    e.y = static_cast<uint8_t>(y);
+    e.textIndex = -1;
+    return e;
+}
+
 // True for a black or white move (not a pass, link, mark or setup stone).
 constexpr bool IsStoneMove(uint8_t kind) { return kind == KindBlack || kind == KindWhite; }
 // True for a black or white setup stone.

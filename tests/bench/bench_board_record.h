@@ -26,12 +26,7 @@ inline int BuildRandomGame(CIgoBoardBase& board, int moves, unsigned seed) {
         const int x = std::rand() % 19, y = std::rand() % 19;
         if (CheckMove(scratch, x, y, n) != MoveVerdict::Legal) continue;
         captures += PlayStone(scratch, x, y, n);
-        KifuEntry e{};
-        e.kind = n % 2 ? KindBlack : KindWhite;
-        e.moveNumber = static_cast<int16_t>(n);
-        e.x = static_cast<uint8_t>(x);
-        e.y = static_cast<uint8_t>(y);
-        e.textIndex = -1;
+        KifuEntry e = MakeKifuEntry(n % 2 ? KindBlack : KindWhite, n, x, y);
         board.mainSequence->AppendEntry(e);
         ++n;
     }

@@ -14,13 +14,7 @@ using SequencePtr = std::unique_ptr<CKifuSequence, SequenceDisposer>;
 inline SequencePtr NewRoot(int32_t firstMove = 1) { return SequencePtr(CreateSequence(0, 0, firstMove, nullptr)); }
 
 inline KifuEntry MakeEntry(uint8_t kind, int32_t number, int32_t x, int32_t y) {
-    KifuEntry e{};
-    e.kind = kind;
-    e.moveNumber = static_cast<int16_t>(number);
-    e.x = static_cast<uint8_t>(x);
-    e.y = static_cast<uint8_t>(y);
-    e.textIndex = -1;
-    return e;
+    return MakeKifuEntry(kind, number, x, y);
 }
 // A stone move of number n, black when n is odd.
 inline KifuEntry Move(int32_t n, int32_t x, int32_t y) { return MakeEntry(n % 2 ? KindBlack : KindWhite, n, x, y); }
