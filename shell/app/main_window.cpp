@@ -16,6 +16,7 @@
 #include "shell/app/main_board_hooks.h"
 #include "shell/app/single_instance.h"
 #include "shell/app/test_hooks.h"
+#include "shell/board/igo_board.h"
 
 namespace {
 
@@ -30,8 +31,12 @@ struct MessageRoute {
     Handler handler;
 };
 
+long long MillisecondsSinceStart();
+
 LRESULT OnCreate(HWND window, WPARAM, LPARAM) {
     MainWindow = window;
+    if (TestLogActive())
+        MainBoardFirstPaintHook = [] { WriteTestLog(L"board-paint", std::to_wstring(MillisecondsSinceStart())); };
     if (!BoardHooks().Create(window)) return -1;
     // The class's menu is the program's own; a language library brings its own main menu.
     if (ResourceInstance && ResourceInstance != ProgramInstance) {

@@ -82,21 +82,23 @@ void CIgoBoardBase::DrawBoardText(const wchar_t* text, const RECT& box, COLORREF
 
 void CIgoBoardBase::RestorePointBackground(int column, int row) {
     if (!backDC || !boardPicture) return;
+    TaintCell(column, row);
     const POINT c = PointCenter(column, row);
     SelectImage(boardPicture);
     BitBlt(backDC, c.x - stoneHalf, c.y - stoneHalf, stoneSize, stoneSize, imageDC, c.x - stoneHalf, c.y - stoneHalf,
            SRCCOPY);
 }
 
-void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber) {
+void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber, bool noNumber) {
     if (!backDC) return;
+    TaintCell(cell->x, cell->y);
     const uint8_t stone = cell->stone;
     HBITMAP image = (stone == StoneWhite || stone == StoneSmallWhite) ? whiteStoneImage : blackStoneImage;
     const POINT c = PointCenter(cell->x, cell->y);
     bool number = drawNumber;
     if (!number && !IsLabelPoint(cell) && branchFromOne && pathDepth > 0)
         number = !branchNumbering || cell->depth == pathDepth;
-    if (flashMode || flashRunning || (stone != StoneBlack && stone != StoneWhite)) number = false;
+    if (noNumber || flashMode || flashRunning || (stone != StoneBlack && stone != StoneWhite)) number = false;
     if (cell->marker == MarkKindSmallStone || stone == StoneSmallBlack || stone == StoneSmallWhite) {
         const int side = 3 * stoneSize / 4;
         BlendImage(image, c.x - side / 2, c.y - side / 2, side, side, stoneSourceSize, stoneSourceSize, 208);
@@ -149,6 +151,7 @@ int32_t CIgoBoardBase::DisplayedNumber(const PointCell* cell, bool force) const 
 
 void CIgoBoardBase::DrawStoneNumber(const PointCell* cell, bool force) {
     if (stepLimitOn || !backDC) return;
+    TaintCell(cell->x, cell->y);
     EnsureNumberFont(NumberFontHeight(true));
     const int32_t number = DisplayedNumber(cell, force);
     if (number <= 0) return;
@@ -159,38 +162,50 @@ void CIgoBoardBase::DrawStoneNumber(const PointCell* cell, bool force) {
     DrawNumberText(number, box, onBlack ? RGB(255, 255, 255) : RGB(0, 0, 0));
 }
 
+void CIgoBoardBase::DrawCellContent(PointCell* cell, bool newest) {
+    const bool label = IsLabelPoint(cell);
+    if (cell->stone) {
+        bool number = numbersOn && !label;
+        if (branchFromOne && pathDepth > 0) number = cell->depth == pathDepth && !label;
+        DrawStone(cell, number, newest);
+    }
+    if (cell->marker && cell->moveNumber >= numberFromMove) DrawPointMark(cell, true);
+    if (MarkAt(cell).kind) DrawLayerMark(cell, true);
+}
+
+// The move marked from the record tree keeps a circle while a later move is shown.
+PointCell* CIgoBoardBase::MarkedMoveCell() {
+    if (markedMove <= 0 || markedMove >= lastMoveOfLine || !(shownMove < 1 || shownMove > markedMove) || hintsOff ||
+        bookPlay)
+        return nullptr;
+    KifuEntry* e = GetEntryOnPath(markedMove);
+    return e && IsStoneMove(e->kind) ? CellAt(e->x, e->y) : nullptr;
+}
+
+// The newest move, whose number is drawn even without "番号を表示".
+PointCell* CIgoBoardBase::NewestNumberCell() {
+    if (!mainSequence || mainSequence->entryCount <= handicapCount || replayRunning || recentNumberCount < 0 ||
+        flashMode)
+        return nullptr;
+    const int n = shownMove == -1 ? lastMoveOfLine : shownMove;
+    KifuEntry* e = GetEntryOnPath(n);
+    if (e && e->kind == KindPass) e = GetLastMoveUpTo(n);
+    PointCell* cell = e && IsStoneMove(e->kind) ? CellAt(e->x, e->y) : nullptr;
+    return cell && IsPlayedStone(cell->stone) && !IsLabelPoint(cell) ? cell : nullptr;
+}
+
 void CIgoBoardBase::DrawPosition() {
     if (!backDC) return;
     const uint8_t savedNoInvalidate = MarkDrawNoInvalidate;
-    for (int x = 0; x < lineCount; ++x) {
+    PointCell* marked = MarkedMoveCell();
+    PointCell* newest = NewestNumberCell();
+    for (int x = 0; x < lineCount; ++x)
         for (int y = 0; y < lineCount; ++y) {
             PointCell* cell = &pointGrid[GridIndex(x, y)];
-            const bool label = IsLabelPoint(cell);
-            if (cell->stone) {
-                bool number = numbersOn && !label;
-                if (branchFromOne && pathDepth > 0) number = cell->depth == pathDepth && !label;
-                DrawStone(cell, number);
-            }
-            if (cell->marker && cell->moveNumber >= numberFromMove) DrawPointMark(cell, true);
-            if (markLayer[GridIndex(x, y)].kind) DrawLayerMark(cell, true);
+            DrawCellContent(cell, cell == newest);
         }
-    }
     MarkDrawNoInvalidate = 1;
-    // The move marked from the record tree keeps a circle while a later move is shown.
-    if (markedMove > 0 && markedMove < lastMoveOfLine && (shownMove < 1 || shownMove > markedMove) && !hintsOff &&
-        !bookPlay) {
-        KifuEntry* e = GetEntryOnPath(markedMove);
-        if (e && IsStoneMove(e->kind))
-            if (PointCell* cell = CellAt(e->x, e->y)) DrawCircleMark(cell);
-    }
-    // The newest move's number.
-    if (mainSequence && mainSequence->entryCount > handicapCount && !replayRunning && recentNumberCount >= 0 &&
-        !flashMode) {
-        const int n = shownMove == -1 ? lastMoveOfLine : shownMove;
-        KifuEntry* e = GetEntryOnPath(n);
-        if (e && e->kind == KindPass) e = GetLastMoveUpTo(n);
-        PointCell* cell = e && IsStoneMove(e->kind) ? CellAt(e->x, e->y) : nullptr;
-        if (cell && IsPlayedStone(cell->stone) && !IsLabelPoint(cell)) DrawStoneNumber(cell, true);
-    }
+    if (marked) DrawCircleMark(marked);
+    if (newest) DrawStoneNumber(newest, true);
     MarkDrawNoInvalidate = savedNoInvalidate;
 }

@@ -15,6 +15,7 @@ void CIgoBoardBase::DrawLayerMark(PointCell* cell, bool noInvalidate) {
 }
 
 void CIgoBoardBase::DrawPointMark(PointCell* cell, bool noInvalidate) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     const uint8_t savedNoInvalidate = MarkDrawNoInvalidate;
     MarkDrawNoInvalidate = noInvalidate ? 1 : 0;
@@ -63,6 +64,7 @@ HPEN CIgoBoardBase::MarkPen(bool forCircle) {
 }
 
 void CIgoBoardBase::DrawCircleMark(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     circleMarkX = cell->x;
     circleMarkY = cell->y;
@@ -95,6 +97,7 @@ MarkBox BoxAround(POINT c, float d) {
 }  // namespace
 
 void CIgoBoardBase::DrawSquareMark(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     const MarkBox b = BoxAround(PointCenter(cell->x, cell->y), static_cast<float>(stoneHalf) * 0.5f);
     SelectedObject pen(backDC, MarkPen(false));
@@ -107,6 +110,7 @@ void CIgoBoardBase::DrawSquareMark(const PointCell* cell) {
 }
 
 void CIgoBoardBase::DrawTriangleMark(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     const POINT c = PointCenter(cell->x, cell->y);
     const float h = static_cast<float>(stoneHalf) * 0.5f;
@@ -123,6 +127,7 @@ void CIgoBoardBase::DrawTriangleMark(const PointCell* cell) {
 }
 
 void CIgoBoardBase::DrawCrossMark(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     const MarkBox b = BoxAround(PointCenter(cell->x, cell->y), static_cast<float>(stoneHalf) * 0.5f);
     SelectedObject pen(backDC, MarkPen(false));
@@ -134,6 +139,7 @@ void CIgoBoardBase::DrawCrossMark(const PointCell* cell) {
 }
 
 void CIgoBoardBase::DrawSquareOutline(const PointCell* cell, float d, int width, COLORREF colour) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     const POINT c = PointCenter(cell->x, cell->y);
     const int left = static_cast<int>(static_cast<float>(c.x - 1) - d);
@@ -158,6 +164,7 @@ void CIgoBoardBase::DrawFalseEyeMark(const PointCell* cell) {
 }
 
 void CIgoBoardBase::DrawLastMoveMarker(const PointCell* cell, bool withVariations) {
+    TaintCell(cell->x, cell->y);
     if (cell->stone == StoneEmpty || HideLastMoveMark || RecordDiagramView || stepLimitOn) return;
     const POINT c = PointCenter(cell->x, cell->y);
     const int side = static_cast<int>(static_cast<float>(image171Width) * pictureScale);
@@ -169,6 +176,7 @@ void CIgoBoardBase::DrawLastMoveMarker(const PointCell* cell, bool withVariation
 }
 
 void CIgoBoardBase::DrawReceivedMoveMarker(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (cell->stone == StoneEmpty || !image181) return;
     const POINT c = PointCenter(cell->x, cell->y);
     BlendImage(image181, c.x - stoneHalf, c.y - stoneHalf, static_cast<int>(static_cast<float>(image181Width) * pictureScale),
@@ -177,6 +185,7 @@ void CIgoBoardBase::DrawReceivedMoveMarker(const PointCell* cell) {
 }
 
 void CIgoBoardBase::DrawCommentMark(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     const POINT c = PointCenter(cell->x, cell->y);
     const float r = static_cast<float>(stoneHalf) * 0.175f;
@@ -191,6 +200,7 @@ void CIgoBoardBase::DrawCommentMark(const PointCell* cell) {
 }
 
 void CIgoBoardBase::DrawHintStone(const PointCell* cell, int kind) {
+    TaintCell(cell->x, cell->y);
     const bool black = kind == MarkKindHintParentBlack || kind == MarkKindHintBranchBlack;
     const bool parent = kind == MarkKindHintParentBlack || kind == MarkKindHintParentWhite;
     const int half = parent ? static_cast<int>(static_cast<float>(stoneSize) * 0.25f) : stoneSize / 5;
@@ -202,6 +212,7 @@ void CIgoBoardBase::DrawHintStone(const PointCell* cell, int kind) {
 }
 
 void CIgoBoardBase::DrawLetterMark(int kind, const PointCell* cell, uint8_t label) {
+    TaintCell(cell->x, cell->y);
     if (!backDC) return;
     wchar_t text[64] = {};
     if (label < 32) {
@@ -252,6 +263,7 @@ void CIgoBoardBase::DrawLetterMark(int kind, const PointCell* cell, uint8_t labe
 }
 
 void CIgoBoardBase::DrawRecentNumber(const PointCell* cell) {
+    TaintCell(cell->x, cell->y);
     if (cell->stone == StoneEmpty || !backDC) return;
     const int number = (cell->shownNumber > 0 ? cell->shownNumber : cell->moveNumber) + displayOffset;
     wchar_t text[16];

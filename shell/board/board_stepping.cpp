@@ -54,6 +54,13 @@ void CIgoBoardBase::ApplyStepForward() {
     GetEntryOnPath(n);  // the searches above moved the path's current sequence
     LaySetupStonesOf(n, true);
     WriteMarksOfMove(n, true);
+    SettleDrawing();
+}
+
+// The points the step drew on are drawn once more as the whole board draws them: a capture's
+// rebuild and the marker and number drawn after it would otherwise differ from a full redraw.
+void CIgoBoardBase::SettleDrawing() {
+    if (backDC) RedrawBackBuffer();
 }
 
 void CIgoBoardBase::ApplyStepBack(bool popSequence) {
@@ -106,6 +113,7 @@ void CIgoBoardBase::ApplyStepBack(bool popSequence) {
         ShowRecentNumbers(false);
     }
     WriteMarksOfMove(shownMove, true);
+    SettleDrawing();
 }
 
 void CIgoBoardBase::EnterBranchAtMove() {

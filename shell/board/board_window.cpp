@@ -116,17 +116,31 @@ void CIgoBoard::Render() {
 }
 
 void CIgoBoard::PaintBoardWindow(HDC dc) {
+    RECT clip = {};
+    const int clipKind = GetClipBox(dc, &clip);
+    const RECT picture = ChildRect(pictureWindow, boardWindow);
     if (backDC && pictureWindow) {
-        const RECT picture = ChildRect(pictureWindow, boardWindow);
-        const int oldMode = SetStretchBltMode(dc, HALFTONE);
-        POINT oldOrigin;
-        SetBrushOrgEx(dc, 0, 0, &oldOrigin);
-        StretchBlt(dc, picture.left, picture.top, picture.right - picture.left, picture.bottom - picture.top, backDC, 0,
-                   0, backWidth, backHeight, SRCCOPY);
-        SetStretchBltMode(dc, oldMode);
-        SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+        const int w = picture.right - picture.left, h = picture.bottom - picture.top;
+        // A paint of the whole picture scales it all again: whatever asked for it may have
+        // drawn into the buffer without saying where.
+        if (clipKind != ERROR && clip.left <= picture.left && clip.top <= picture.top && clip.right >= picture.right &&
+            clip.bottom >= picture.bottom)
+            shownPicture.MarkAllChanged();
+        if (HDC shown = shownPicture.Update(backBitmap, backWidth, backHeight, w, h)) {
+            BitBlt(dc, picture.left, picture.top, w, h, shown, 0, 0, SRCCOPY);
+        } else {
+            const int oldMode = SetStretchBltMode(dc, HALFTONE);
+            POINT oldOrigin;
+            SetBrushOrgEx(dc, 0, 0, &oldOrigin);
+            StretchBlt(dc, picture.left, picture.top, w, h, backDC, 0, 0, backWidth, backHeight, SRCCOPY);
+            SetStretchBltMode(dc, oldMode);
+            SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+        }
     }
-    DrawCoordinateStrips(dc);
+    // A step repaints a few stones: the strips lie outside the picture and need no drawing then.
+    const bool insidePicture = pictureWindow && clipKind != ERROR && clip.left >= picture.left &&
+                               clip.top >= picture.top && clip.right <= picture.right && clip.bottom <= picture.bottom;
+    if (!insidePicture) DrawCoordinateStrips(dc);
 }
 
 std::vector<StripLabel> CIgoBoard::CoordinateStripLabels(int* fontHeight) const {
@@ -167,10 +181,14 @@ void CIgoBoard::DrawCoordinateStrips(HDC dc) {
     int h = 0;
     const std::vector<StripLabel> labels = CoordinateStripLabels(&h);
     if (labels.empty()) return;
-    const std::wstring face = LoadStringObject(StringStripFontFace);
-    GdiObject font(CreateFontW(h, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
-    SelectedObject selected(dc, font.get());
+    if (!stripFont || stripFontHeight != h) {
+        if (stripFont) DeleteObject(stripFont);
+        const std::wstring face = LoadStringObject(StringStripFontFace);
+        stripFont = CreateFontW(h, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+        stripFontHeight = h;
+    }
+    SelectedObject selected(dc, stripFont);
     const COLORREF oldColour = SetTextColor(dc, RGB(96, 96, 96));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     for (const StripLabel& label : labels) {
@@ -208,6 +226,11 @@ INT_PTR CALLBACK BoardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         HDC dc = BeginPaint(window, &paint);
         if (board) board->PaintBoardWindow(dc);
         EndPaint(window, &paint);
+        if (board && board->backDC && board == MainBoard && MainBoardFirstPaintHook) {
+            void (*hook)() = MainBoardFirstPaintHook;
+            MainBoardFirstPaintHook = nullptr;
+            hook();
+        }
         return TRUE;
     }
     case WM_KEYDOWN:

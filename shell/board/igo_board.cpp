@@ -14,6 +14,7 @@
 CIgoBoard* MainBoard = nullptr;
 uint8_t LayoutBusy = 0;
 float BoardAspect = 1.07311f;
+void (*MainBoardFirstPaintHook)() = nullptr;
 UINT_PTR MinSizeTimer = 0, ReviewMinSizeTimer = 0;
 int32_t MainPictureOffset[4] = {};
 HWND ReviewWindow = nullptr;
@@ -62,6 +63,8 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
 CIgoBoard::~CIgoBoard() {
     if (popupMenu) DestroyMenu(popupMenu);
     popupMenu = nullptr;
+    if (stripFont) DeleteObject(stripFont);
+    stripFont = nullptr;
     FreeGroups();
     FreeMembers();
     FreeGameList();

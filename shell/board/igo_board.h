@@ -95,7 +95,7 @@ public:
     // --- Window ---
 
     // WM_PAINT of the board window: the back buffer stretched (HALFTONE) into the picture
-    // control, then the coordinate strips.
+    // control, then the coordinate strips (when the paint reaches outside the picture).
     void PaintBoardWindow(HDC dc);
     // The coordinate labels into the strips (nothing when the settings hide them).
     void DrawCoordinateStrips(HDC dc);
@@ -267,6 +267,8 @@ public:
     uint8_t addFromClick = 0, addAfterLast = 0;
     uint8_t branchWithoutAsking = 0;   // a move at an earlier shown move starts a branch at once
     int16_t hideCoordinatesCopy = 0;
+    HFONT stripFont = nullptr;          // the coordinate strips' font, made again for another height
+    int32_t stripFontHeight = 0;
     HWND panelWindows[4] = {};
     int32_t panelWindowCount = 0;
 
@@ -340,6 +342,9 @@ extern UINT_PTR MinSizeTimer, ReviewMinSizeTimer;
 extern int32_t MainPictureOffset[4];
 // The review window (null while it is not open).
 extern HWND ReviewWindow;
+// Called once, after the main board's window has painted the board for the first time (the
+// start-up measurement notes it); null: nothing.
+extern void (*MainBoardFirstPaintHook)();
 
 // Creates the board's windows inside owner (dialog 129 with its strips and picture, the
 // button boxes, the side panel and the count panel), then renders.

@@ -2,6 +2,7 @@
 // virtual operations.
 #include "shell/board/igo_board_base.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "core/common/app_globals.h"
@@ -59,6 +60,7 @@ CIgoBoardBase::~CIgoBoardBase() {
 }
 
 void CIgoBoardBase::FreeBackBuffer() {
+    shownPicture.MarkAllChanged();
     if (backDC) {
         if (backDCOriginal) SelectObject(backDC, backDCOriginal);
         DeleteDC(backDC);
@@ -171,10 +173,18 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
             image181Height = m.bmHeight;
         }
     }
-    if (!whiteStoneImage || !blackStoneImage) {
-        whiteStoneImage = LoadPngResource(imageDC, large ? IDPNG_STONE_WHITE_LARGE : IDPNG_STONE_WHITE);
-        blackStoneImage = LoadPngResource(imageDC, large ? IDPNG_STONE_BLACK_LARGE : IDPNG_STONE_BLACK);
-        if (!whiteStoneImage || !blackStoneImage) return false;
+    if (!whiteStoneImage) {
+        // Both stones or neither: a stone loaded beside one that failed would be lost at the
+        // next attempt.
+        HBITMAP white = LoadPngResource(imageDC, large ? IDPNG_STONE_WHITE_LARGE : IDPNG_STONE_WHITE);
+        HBITMAP black = LoadPngResource(imageDC, large ? IDPNG_STONE_BLACK_LARGE : IDPNG_STONE_BLACK);
+        if (!white || !black) {
+            if (white) DeleteObject(white);
+            if (black) DeleteObject(black);
+            return false;
+        }
+        whiteStoneImage = white;
+        blackStoneImage = black;
     }
     BITMAP stone = {};
     GetObjectW(whiteStoneImage, sizeof(stone), &stone);
@@ -185,29 +195,30 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
     return true;
 }
 
-bool CIgoBoardBase::RedrawBackBuffer() {
-    if (!boardPicture || !imageDC) return false;
-    if (!backDC) {
-        HDC screen = GetDC(nullptr);
-        backDC = CreateCompatibleDC(screen);
-        // The same pixel format as the picture: copying the picture in is then a plain copy.
-        backBitmap = Make32BitDib(backWidth, backHeight);
-        ReleaseDC(nullptr, screen);
-        if (!backDC || !backBitmap) return false;
-        backDCOriginal = SelectObject(backDC, backBitmap);
+bool CIgoBoardBase::EnsureBackBuffer() {
+    if (backDC) return true;
+    HDC screen = GetDC(nullptr);
+    backDC = CreateCompatibleDC(screen);
+    // The same pixel format as the picture: copying the picture in is then a plain copy.
+    backBitmap = Make32BitDib(backWidth, backHeight);
+    ReleaseDC(nullptr, screen);
+    drawnValid = false;
+    if (!backDC || !backBitmap) {
+        FreeBackBuffer();
+        return false;
     }
-    SelectImage(boardPicture);
-    if (!BitBlt(backDC, 0, 0, backWidth, backHeight, imageDC, 0, 0, SRCCOPY)) return false;
-    numberFromMove = NumberingStartMove();
-    DrawPosition();
-    ShowLastReceivedMove();
+    backDCOriginal = SelectObject(backDC, backBitmap);
+    return true;
+}
+
+void CIgoBoardBase::InvalidatePicture() {
+    shownPicture.MarkAllChanged();
     if (boardWindow && pictureWindow) {
         RECT picture;
         GetWindowRect(pictureWindow, &picture);
         MapWindowPoints(nullptr, boardWindow, reinterpret_cast<POINT*>(&picture), 2);
         InvalidateRect(boardWindow, &picture, FALSE);
     }
-    return true;
 }
 
 POINT CIgoBoardBase::PointCenter(int column, int row) const {
@@ -230,16 +241,21 @@ POINT CIgoBoardBase::HitTestPoint(int x, int y) const {
 }
 
 void CIgoBoardBase::InvalidateSquare(int x, int y, int size) {
+    shownPicture.MarkChanged({x, y, x + size, y + size});
     if (!boardWindow || !pictureWindow || backWidth <= 0) return;
     RECT board, picture;
     GetWindowRect(boardWindow, &board);
     GetWindowRect(pictureWindow, &picture);
-    const float scale = static_cast<float>(picture.right - picture.left) / static_cast<float>(backWidth);
+    const float scaleX = static_cast<float>(picture.right - picture.left) / static_cast<float>(backWidth);
+    const float scaleY = static_cast<float>(picture.bottom - picture.top) / static_cast<float>(backHeight);
+    // Every window pixel the square's pixels reach through the smoothing stretch: the square's
+    // scaled edges rounded outwards, and one more pixel each side for the filter's reach.
     RECT r;
-    r.left = static_cast<LONG>(static_cast<float>(x) * scale) - board.left + picture.left;
-    r.top = static_cast<LONG>(static_cast<float>(y) * scale) - board.top + picture.top;
-    r.right = r.left + static_cast<LONG>(static_cast<float>(size) * scale);
-    r.bottom = r.top + static_cast<LONG>(static_cast<float>(size) * scale);
+    r.left = static_cast<LONG>(std::floor(static_cast<float>(x) * scaleX)) - 1;
+    r.top = static_cast<LONG>(std::floor(static_cast<float>(y) * scaleY)) - 1;
+    r.right = static_cast<LONG>(std::ceil(static_cast<float>(x + size) * scaleX)) + 1;
+    r.bottom = static_cast<LONG>(std::ceil(static_cast<float>(y + size) * scaleY)) + 1;
+    OffsetRect(&r, picture.left - board.left, picture.top - board.top);
     InvalidateRect(boardWindow, &r, FALSE);
 }
 

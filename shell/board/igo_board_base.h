@@ -13,6 +13,7 @@
 
 #include "core/rules/board_model.h"
 #include "core/storage/library_records.h"
+#include "shell/board/shown_picture.h"
 #include "shell/board/stone_sprites.h"
 
 // Point marker and mark kinds (the low six bits select the drawing; 0x40 on a cell's marker
@@ -129,6 +130,8 @@ public:
     // Takes back move shownMove + 1 and shows the last stone move up to shownMove; with
     // popSequence the path is shortened when the shown move lies outside the innermost line.
     void ApplyStepBack(bool popSequence);
+    // Brings the points a step drew on to what a whole redraw draws there.
+    void SettleDrawing();
     // Steps into the first branch or reference sequence linked after the shown move.
     void EnterBranchAtMove();
     // Shows the first move of the record (withinLine: of the shown branch).
@@ -147,7 +150,13 @@ public:
     // Creates the back buffer when missing, copies the board picture into it, draws the
     // position and the last received move, and invalidates the picture. False when there is
     // no picture or the copy fails.
+    // Brings the back buffer up to the position: the points whose drawing changed since the
+    // last redraw are drawn again from the board picture (or, after a change of what every
+    // point shows, the whole buffer), the same pixels as drawing everything anew, and only
+    // they are invalidated. False when there is no picture or the buffer cannot be made.
     bool RedrawBackBuffer();
+    // The next redraw draws every point again.
+    void ForgetDrawnCells() { drawnValid = false; }
     // Centre of (column, row) in back-buffer pixels.
     POINT PointCenter(int column, int row) const;
     // The point under back-buffer pixel (x, y), or (-1, -1) when it is not within the
@@ -163,9 +172,13 @@ public:
 
     // Draws every point, the marked-move circle and the last move's number; no invalidation.
     void DrawPosition();
+    // Draws one point's stone, its number and its marks (as DrawPosition draws each point);
+    // newest: the newest move's number is drawn over the point afterwards, so the stone is
+    // drawn without one (a number under the last-move marker would show through it).
+    void DrawCellContent(PointCell* cell, bool newest);
     // Blends the stone of cell (full or small) and, when asked or when branch numbering
     // wants it, its number.
-    void DrawStone(const PointCell* cell, bool drawNumber);
+    void DrawStone(const PointCell* cell, bool drawNumber, bool noNumber = false);
     // Draws the move number on the stone of cell (force: even without showNumbers).
     void DrawStoneNumber(const PointCell* cell, bool force);
     // Copies the point's square of the board picture into the back buffer.
@@ -272,6 +285,7 @@ public:
     int32_t numberFontHeight = 0;
     int32_t numberTextHeight = 0;     // tmHeight of numberFont, 0 until measured
     StoneSprites stoneSprites;        // scaled stones, with and without numbers
+    ShownPicture shownPicture;        // the back buffer at the size it is shown at
     uint8_t directDrawing = 0;        // 1: no sprites (reference pictures for tests)
 
     // Geometry, in back-buffer pixels.
@@ -303,6 +317,50 @@ protected:
 
 private:
     friend class BoardDrawingAccess;
+    // What the back buffer shows at one point, as the last redraw drew it.
+    struct DrawnCell {
+        PointCell cell;
+        MarkCell mark;
+        uint8_t extras;    // DrawnExtra bits: what the whole-board drawing adds on the point
+        uint8_t valid;            // 0: drawn on since, or never drawn
+        int16_t contentNumbered;  // the move its content numbered (INT16_MIN: none)
+        int16_t extraNumbered;    // the move the newest-number extra numbered (INT16_MIN: none)
+    };
+    // Everything besides the points that the drawing of a point depends on.
+    struct DrawSettings {
+        const void* buffer;
+        const void* picture;
+        const void* stones[2];
+        int32_t stoneSize, lineCount, numberHeight, recentHeight, displayOffset, replayNumberFrom, numberFromMove,
+            numberBaseMove, pathDepth;
+        uint8_t switches[16];
+        bool operator==(const DrawSettings&) const = default;
+    };
+    DrawSettings CurrentDrawSettings() const;
+    // The points the whole-board drawing marks besides their own content (null: none).
+    PointCell* MarkedMoveCell();
+    PointCell* NewestNumberCell();
+    PointCell* ReceivedMoveCell();
+    // Fills extras with the DrawnExtra bits of every point (the path's searches run in the
+    // order the whole-board drawing runs them).
+    void CollectDrawnExtras(uint8_t* extras);
+    // Draws the point's content and the extras on it; notes what it drew.
+    void DrawCellWithExtras(PointCell* cell, uint8_t extras);
+    // A point's drawing changed since it was drawn (or it is not known to be as drawn).
+    bool CellChanged(int index, uint8_t extras) const;
+    void NoteDrawnCell(int index, uint8_t extras);
+    // Notes that something else drew on the point (its next redraw draws it whole).
+    void TaintCell(int column, int row);
+    // True when a point's drawing may reach into its neighbours' squares.
+    bool DrawingSpills() const;
+    // Makes the back buffer when there is none (every point is then drawn anew).
+    bool EnsureBackBuffer();
+    void InvalidatePicture();
+
+    DrawnCell drawnCells[GridCells] = {};
+    DrawSettings drawnSettings = {};
+    bool drawnValid = false;
+    bool drawingCells = false;
     void FreeDrawingObjects();
     // Deletes the back buffer's DC and bitmap (the old bitmap selected back first).
     void FreeBackBuffer();

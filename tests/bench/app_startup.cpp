@@ -1,7 +1,7 @@
 // Start-up speed: starts Banrei.exe (beside this program's folder, in ..\bin) with an empty
-// data folder several times and measures the time from CreateProcess until the main window's
-// first paint (noted in the program's test log), then closes it. Prints each run, the median
-// and the best.
+// data folder several times and measures the time from CreateProcess until the board window's
+// own first paint (noted in the program's test log), then closes it. Each run has a fresh data
+// folder and log, removed afterwards. Prints each run, the first start, the median and the best.
 //   bench_app_startup.exe [runs]
 #include <windows.h>
 
@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace {
+
+constexpr char Mark[] = "board-paint\t";
 
 std::wstring Folder() {
     wchar_t path[MAX_PATH];
@@ -39,12 +43,12 @@ BOOL CALLBACK CloseWindowsOf(HWND window, LPARAM pid) {
     return TRUE;
 }
 
-// One start; milliseconds to the first paint (-1 on failure) and the program's own figure.
-double MeasureOnce(const std::wstring& program, const std::wstring& scratch, int run, long* inProcess) {
-    std::wstring data = scratch + L"run" + std::to_wstring(run) + L"\\";
-    CreateDirectoryW(data.c_str(), nullptr);
-    std::wstring log = data + L"log.txt";
-    SetEnvironmentVariableW(L"BANREI_TEST_APPDATA", data.c_str());
+// One start in a fresh data folder; milliseconds to the board's first paint (-1 on failure)
+// and the program's own figure.
+double MeasureOnce(const std::wstring& program, long* inProcess) {
+    TempFolder data;  // removed with the log and whatever the program wrote
+    std::wstring log = data.file(L"log.txt");
+    SetEnvironmentVariableW(L"BANREI_TEST_APPDATA", data.path().c_str());
     SetEnvironmentVariableW(L"BANREI_TEST_LOG", log.c_str());
     SetEnvironmentVariableW(L"BANREI_TEST_INSTANCE_SUFFIX", L"-bench");
     std::wstring commandLine = L"\"" + program + L"\"";
@@ -59,15 +63,15 @@ double MeasureOnce(const std::wstring& program, const std::wstring& scratch, int
     std::string text;
     for (int i = 0; i < 20000; ++i) {
         text = ReadAll(log);
-        if (text.find("paint\t") != std::string::npos) {
+        if (text.find(Mark) != std::string::npos) {
             QueryPerformanceCounter(&now);
             elapsed = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
             break;
         }
         Sleep(1);
     }
-    size_t at = text.find("paint\t");
-    *inProcess = at == std::string::npos ? -1 : std::atol(text.c_str() + at + 6);
+    size_t at = text.find(Mark);
+    *inProcess = at == std::string::npos ? -1 : std::atol(text.c_str() + at + sizeof(Mark) - 1);
     EnumWindows(CloseWindowsOf, static_cast<LPARAM>(pi.dwProcessId));
     if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hProcess);
@@ -80,20 +84,19 @@ double MeasureOnce(const std::wstring& program, const std::wstring& scratch, int
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     std::wstring program = Folder() + L"..\\bin\\Banrei.exe";
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring scratch = std::wstring(temp) + L"banrei-bench-startup-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(scratch.c_str(), nullptr);
     std::vector<double> figures;
     for (int run = 0; run < runs; ++run) {
         long inProcess = -1;
-        double ms = MeasureOnce(program, scratch, run, &inProcess);
-        std::printf("run %2d: %7.1f ms to first paint (%ld ms after process creation)\n", run + 1, ms, inProcess);
+        double ms = MeasureOnce(program, &inProcess);
+        std::printf("run %2d: %7.1f ms to the board's first paint (%ld ms after process creation)\n", run + 1, ms,
+                    inProcess);
         if (ms >= 0) figures.push_back(ms);
     }
     if (figures.empty()) return 1;
+    const double first = figures.front();
     std::sort(figures.begin(), figures.end());
-    std::printf("start-up to first paint, empty data folder, %zu runs: median %.1f ms, best %.1f ms, worst %.1f ms\n",
-                figures.size(), figures[figures.size() / 2], figures.front(), figures.back());
+    std::printf("start-up to the board's first paint, empty data folder, %zu runs: first %.1f ms, median %.1f ms, "
+                "best %.1f ms, worst %.1f ms\n",
+                figures.size(), first, figures[figures.size() / 2], figures.front(), figures.back());
     return 0;
 }

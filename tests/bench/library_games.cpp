@@ -1,5 +1,7 @@
 // Writes and reads back 1,999 games of 250 moves with comments in one group, then times the
-// load of the group's game list and of a single game file.
+// load of the group's game list and of a single game file. The lists are loaded cold: the
+// writer's objects are gone, and the group registry and the list are read from the files anew
+// (the first load is reported apart from the loads after it).
 #include <windows.h>
 
 #include <chrono>
@@ -76,10 +78,20 @@ int main() {
     }
     double readMs = MillisecondsSince(start);
 
-    start = Clock::now();
-    BoardGameList boardList(folder, registry);
-    boardList.LoadGroupList(1);
-    double listMs = MillisecondsSince(start);
+    // Cold: a registry and a board list of their own, read from the files as at start-up.
+    double listMs = 0, warmListMs = 0;
+    int listed = 0;
+    constexpr int ListRounds = 5;
+    for (int round = 0; round <= ListRounds; ++round) {
+        start = Clock::now();
+        GroupRegistry freshRegistry;
+        freshRegistry.Load(folder);
+        BoardGameList boardList(folder, freshRegistry);
+        boardList.LoadGroupList(1);
+        listed = boardList.CountGameEntries();
+        (round == 0 ? listMs : warmListMs) += MillisecondsSince(start);
+    }
+    warmListMs /= ListRounds;
 
     constexpr int Singles = 200;
     start = Clock::now();
@@ -93,7 +105,8 @@ int main() {
     std::printf("games written: %d in %.0f ms (%.0f games/s, %.1f MB)\n", Games, writeMs, Games * 1000.0 / writeMs,
                 bytes / 1048576.0);
     std::printf("games read:    %d in %.0f ms (%.0f games/s)\n", loaded, readMs, loaded * 1000.0 / readMs);
-    std::printf("group game list of %d entries loaded in %.1f ms\n", boardList.CountGameEntries(), listMs);
+    std::printf("group registry and game list of %d entries loaded cold in %.1f ms (again: %.1f ms)\n", listed,
+                listMs, warmListMs);
     std::printf("one game file (250 moves, 25 comments) loaded in %.3f ms\n", singleMs);
     DisposeSequence(game);
     return 0;

@@ -1,7 +1,10 @@
 // Reading speed of SGF records: loads every .sgf file of a folder (decoding included), lexes it
 // whole and reads its text values, and prints MB/s and files/s; then reads every file in full
-// into a board's record (the tree built) and prints MB/s again. Without a folder argument it
-// first writes a set of generated records into a temporary folder.
+// into a board's record (the tree built) and prints MB/s again. The size is that of the text
+// read, one byte per character, whatever the file's encoding (a UTF-16 file is not counted
+// twice). Without a folder argument it writes three sets of generated records into temporary
+// folders and times each: real-size game records (1-3 KB), commented records (about 40 KB)
+// and large reviews with many variations.
 //   bench_sgf_read.exe [folder]
 #include <windows.h>
 #include <shellapi.h>
@@ -17,6 +20,7 @@
 #include "core/formats/sgf_output.h"
 #include "core/formats/sgf_text.h"
 #include "core/formats/kifu_file_read.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,38 +31,44 @@ std::wstring Point(std::mt19937& random) {
     return p;
 }
 
-// One line of play with comments, marks and a few variations, about 40 KB of text.
-void WriteLine(std::wstring& out, std::mt19937& random, int moves, int depth) {
+// How a generated record is made: its moves, how often a move has a comment and a variation
+// (one in n; 0: never), and how deep variations nest.
+struct RecordShape {
+    int moves;
+    int commentEvery;
+    int variationEvery;
+    int variationMoves;
+    int maxDepth;
+};
+
+// One line of play with comments, marks and variations as shape asks.
+void WriteLine(std::wstring& out, std::mt19937& random, const RecordShape& shape, int moves, int depth) {
     for (int m = 0; m < moves; ++m) {
         out += (m % 2) ? L";W[" : L";B[";
         out += Point(random) + L"]";
-        if (random() % 3 == 0)
+        if (shape.commentEvery && random() % shape.commentEvery == 0)
             out += L"C[<" + std::to_wstring(random() % 600) + L">\x6B21\x306E\x4E00\x624B\x304C\x5927\x4E8B\x3002"
                    L" A longer note on the move \\] with an escape.\r\nSecond line.]";
-        if (random() % 10 == 0) out += L"LB[" + Point(random) + L":A]TR[" + Point(random) + L"]";
+        if (shape.commentEvery && random() % 10 == 0) out += L"LB[" + Point(random) + L":A]TR[" + Point(random) + L"]";
         if (m % 10 == 9) out += L"\r\n";
-        if (depth < 2 && random() % 40 == 0) {
+        if (depth < shape.maxDepth && shape.variationEvery && random() % shape.variationEvery == 0) {
             out += L"(";
-            WriteLine(out, random, 15, depth + 1);
+            WriteLine(out, random, shape, shape.variationMoves, depth + 1);
             out += L")\r\n(";
         }
     }
 }
 
-std::wstring GenerateFolder(int files) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"banrei_sgf_bench\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
+void GenerateFolder(const std::wstring& folder, int files, const RecordShape& shape) {
     std::mt19937 random(1);
     for (int i = 0; i < files; ++i) {
         SgfOutput out(i % 3);
         out.WriteSgfText(L"(;");
         out.WriteSgfText(SgfCaProperty(i % 3));
-        out.WriteSgfText(L"FF[4]GM[1]SZ[19]KM[6.5]RE[B+R]AP[Moruka:Type=0,Flag=0,Tag=0,FV=0,Esc=1]\r\n"
+        out.WriteSgfText(L"FF[4]GM[1]SZ[19]KM[6.5]RE[B+R]\r\n"
                          L"GN[Bench game]PB[\x9ED2\x756A]PW[\x767D\x756A]DT[2024-01-02]\r\n");
         std::wstring body;
-        WriteLine(body, random, 250, 0);
+        WriteLine(body, random, shape, shape.moves, 0);
         out.WriteSgfText(body);
         // Close the variations opened by WriteLine: count unbalanced "(".
         int open = 0;
@@ -70,7 +80,6 @@ std::wstring GenerateFolder(int files) {
         out.WriteSgfText(std::wstring(static_cast<size_t>(open + 1), L')'));
         out.Save((folder + L"game" + std::to_wstring(i) + L".sgf").c_str());
     }
-    return folder;
 }
 
 struct Totals {
@@ -88,7 +97,7 @@ void ReadFolder(const std::wstring& folder, Totals& totals) {
         std::wstring path = folder + data.cFileName;
         SgfSource source;
         if (LoadSgfText(path.c_str(), source) != SgfLoad::Loaded) continue;
-        totals.bytes += static_cast<double>(data.nFileSizeLow);
+        totals.bytes += static_cast<double>(source.text.size());
         ++totals.files;
         SgfReader reader(source.text);
         for (SgfToken t = reader.NextSgfToken(); t > 0; t = reader.NextSgfToken()) {
@@ -109,23 +118,49 @@ struct BenchHost : KifuReadHost {
     std::wstring MemberName(int) override { return {}; }
 };
 
-// Full reads of every file; returns the bytes read and counts files and entries.
-double ReadFolderInFull(const std::wstring& folder, int& files, long long& entries) {
-    BoardModel board;
-    BenchHost host;
-    double bytes = 0;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"*.sgf").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    do {
-        std::wstring path = folder + data.cFileName;
-        if (!ReadKifuFile(board, host, path.c_str(), KifuReadExternal, nullptr)) continue;
-        bytes += static_cast<double>(data.nFileSizeLow);
-        ++files;
-        entries += board.mainSequence->entryCount;
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return bytes;
+double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Times both kinds of read over folder; false when nothing could be read.
+bool TimeFolder(const char* name, const std::wstring& folder) {
+    Totals warm;
+    ReadFolder(folder, warm);  // warm the file cache
+    if (warm.files == 0) return false;
+    const int rounds = 5;
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    Totals totals;
+    for (int r = 0; r < rounds; ++r) ReadFolder(folder, totals);
+    QueryPerformanceCounter(&end);
+    double seconds = Seconds(start, end);
+    std::printf("%s: %d files of %.1f KB on average\n", name, warm.files, warm.bytes / warm.files / 1e3);
+    std::printf("  lexed:  %.1f MB/s, %.0f files/s (%d tokens, %zu text characters)\n", totals.bytes / 1e6 / seconds,
+                totals.files / seconds, totals.tokens, totals.textChars);
+    int fullFiles = 0;
+    long long entries = 0;
+    QueryPerformanceCounter(&start);
+    for (int r = 0; r < rounds; ++r) {
+        BoardModel board;
+        BenchHost host;
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((folder + L"*.sgf").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) break;
+        do {
+            std::wstring path = folder + data.cFileName;
+            if (!ReadKifuFile(board, host, path.c_str(), KifuReadExternal, nullptr)) continue;
+            ++fullFiles;
+            entries += board.mainSequence->entryCount;
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    QueryPerformanceCounter(&end);
+    seconds = Seconds(start, end);
+    std::printf("  read in full (records built): %.1f MB/s, %.0f files/s (%lld main-line entries)\n",
+                warm.bytes * rounds / 1e6 / seconds, fullFiles / seconds, entries);
+    return fullFiles > 0;
 }
 
 }  // namespace
@@ -133,33 +168,27 @@ double ReadFolderInFull(const std::wstring& folder, int& files, long long& entri
 int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    std::wstring folder = argc > 1 ? std::wstring(argv[1]) : GenerateFolder(300);
+    std::wstring folder = argc > 1 ? std::wstring(argv[1]) : std::wstring();
     LocalFree(argv);
-    if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
-    Totals warm;
-    ReadFolder(folder, warm);  // warm the file cache
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    Totals totals;
-    const int rounds = 5;
-    for (int r = 0; r < rounds; ++r) ReadFolder(folder, totals);
-    QueryPerformanceCounter(&end);
-    double seconds = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-    std::printf("sgf_read: %d files, %.1f MB, %d tokens, %zu text characters in %.3f s\n", totals.files,
-                totals.bytes / 1e6, totals.tokens, totals.textChars, seconds);
-    std::printf("sgf_read: %.1f MB/s, %.0f files/s\n", totals.bytes / 1e6 / seconds, totals.files / seconds);
-
-    QueryPerformanceCounter(&start);
-    int fullFiles = 0;
-    long long entries = 0;
-    double fullBytes = 0;
-    for (int r = 0; r < rounds; ++r) fullBytes += ReadFolderInFull(folder, fullFiles, entries);
-    QueryPerformanceCounter(&end);
-    seconds = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-    std::printf("sgf_full_read: %d files, %.1f MB, %lld main-line entries in %.3f s\n", fullFiles, fullBytes / 1e6,
-                entries, seconds);
-    std::printf("sgf_full_read: %.1f MB/s, %.0f files/s (records built)\n", fullBytes / 1e6 / seconds,
-                fullFiles / seconds);
-    return totals.files > 0 && fullFiles > 0 ? 0 : 1;
+    if (!folder.empty()) {
+        if (folder.back() != L'\\') folder += L'\\';
+        return TimeFolder("sgf files", folder) ? 0 : 1;
+    }
+    struct Set {
+        const char* name;
+        int files;
+        RecordShape shape;
+    };
+    const Set sets[] = {
+        {"real-size game records", 400, {250, 0, 0, 0, 0}},
+        {"commented records", 300, {250, 3, 40, 15, 2}},
+        {"large reviews with many variations", 20, {250, 2, 4, 20, 4}},
+    };
+    bool ok = true;
+    for (const Set& set : sets) {
+        TempFolder temp;
+        GenerateFolder(temp.path(), set.files, set.shape);
+        ok = TimeFolder(set.name, temp.path()) && ok;
+    }
+    return ok ? 0 : 1;
 }

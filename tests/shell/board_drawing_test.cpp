@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "core/common/app_globals.h"
@@ -15,6 +16,7 @@
 #include "core/rules/go_rules.h"
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
+#include "support/sample_game.h"
 #include "test_board.h"
 
 namespace {
@@ -66,6 +68,32 @@ void SavePicture(const TestBoard& board, const char* name) {
 
 int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
 bool IsRed(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80; }
+
+
+// The back buffer's pixels (a DIB section), read straight from its bits.
+std::vector<uint32_t> BackPixels(const CIgoBoardBase& board) {
+    GdiFlush();
+    DIBSECTION dib = {};
+    if (!board.backBitmap || !GetObjectW(board.backBitmap, sizeof(dib), &dib) || !dib.dsBm.bmBits) return {};
+    const auto* bits = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    return std::vector<uint32_t>(bits, bits + static_cast<size_t>(board.backWidth) * board.backHeight);
+}
+
+// What the steps drew is what drawing the whole position anew draws: each point's square, the
+// squares of removed stones included, pixel for pixel.
+::testing::AssertionResult SameAsWholeRedraw(TestBoard& board, const char* step) {
+    const std::vector<uint32_t> drawn = BackPixels(board);
+    board.ForgetDrawnCells();
+    board.RedrawBackBuffer();
+    const std::vector<uint32_t> whole = BackPixels(board);
+    if (drawn.empty() || drawn.size() != whole.size()) return ::testing::AssertionFailure() << step << ": no buffer";
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if ((drawn[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF) && differing++ == 0) first = i;
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << step << ": " << differing << " pixels differ, the first at ("
+                                         << first % board.backWidth << ", " << first / board.backWidth << ")";
+}
 
 class BoardDrawing : public testing::Test {
 protected:
@@ -248,6 +276,62 @@ TEST_F(BoardDrawing, CachedStonesAndNumbersDrawWhatDirectDrawingDraws) {
                     worst = std::max(worst, std::abs(int((direct >> shift) & 0xFF) - int((cached[i] >> shift) & 0xFF)));
             }
         EXPECT_EQ(differing, 0) << "largest channel difference " << worst;
+    }
+}
+
+// Steps draw only what they change, and redraws after captures, steps back and branches draw only
+// the points that changed: the picture is always the whole redraw's, on both picture styles, with
+// and without numbers on every stone. The sample game has captures of single stones and groups.
+TEST_F(BoardDrawing, StepsAndCapturesDrawWhatAWholeRedrawDraws) {
+    for (const int style : {1, 0}) {
+        SCOPED_TRACE(style);
+        ASSERT_TRUE(board.LoadBoardImages(false, style));
+        CKifuSequence& s = board.NewRecord();
+        AppendSampleGame(s);
+        board.ShowMove(-1);  // sets each move's capture count
+        std::vector<int> captures;
+        for (int n = 2; n <= SampleGameLength; ++n)
+            if (s.FindByNumber(n)->detail) captures.push_back(n);
+        ASSERT_GT(captures.size(), 10u);
+        // A branch after move 150 at points empty there, with a mark on its first move.
+        board.ShowMove(150);
+        CKifuSequence* branch = AddChild(s, 150);
+        s.FindByNumber(150)->linkFlags |= SequenceBranch;
+        for (int n = 151, p = 0; n <= 154; ++p)
+            if (board.StoneAt(p % 19, p / 19) == StoneEmpty) Add(*branch, Move(n++, p % 19, p / 19));
+        Add(*branch, Mark(151, MarkTriangle, 9, 9));
+        board.showNumbers = board.numbersOn = style;
+        board.recentNumberCount = style ? 0 : 3;
+        board.ShowMove(1);
+        for (int n = 2; n <= SampleGameLength; ++n) {
+            board.StepForward();
+            const bool captured = std::find(captures.begin(), captures.end(), n) != captures.end();
+            if (captured || n % 25 == 0) {
+                ASSERT_TRUE(SameAsWholeRedraw(board, ("forward to " + std::to_string(n)).c_str()));
+            }
+        }
+        for (int n = SampleGameLength - 1; n >= 100; --n) {
+            board.StepBack();
+            const bool overCapture = std::find(captures.begin(), captures.end(), n + 1) != captures.end();
+            if (overCapture || n % 25 == 0) {
+                ASSERT_TRUE(SameAsWholeRedraw(board, ("back to " + std::to_string(n)).c_str()));
+            }
+        }
+        board.ShowMove(150);
+        board.EnterBranchAtMove();
+        ASSERT_EQ(board.pathDepth, 1);
+        EXPECT_TRUE(SameAsWholeRedraw(board, "into the branch"));
+        board.StepForward();
+        EXPECT_TRUE(SameAsWholeRedraw(board, "in the branch"));
+        board.StepBack();
+        board.StepBack();
+        EXPECT_EQ(board.pathDepth, 0);
+        EXPECT_TRUE(SameAsWholeRedraw(board, "out of the branch"));
+        // A jump to another position redraws only what differs, and still matches.
+        board.ShowMove(220);
+        EXPECT_TRUE(SameAsWholeRedraw(board, "jump to 220"));
+        board.ShowMove(90);
+        EXPECT_TRUE(SameAsWholeRedraw(board, "jump to 90"));
     }
 }
 

@@ -3,6 +3,7 @@
 // capturing move when paused, the board timer's schedules and the activation click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/board/board_timer.h"
 #include "shell/board/igo_board.h"
 #include "support/kifu_builders.h"
+#include "support/sample_game.h"
 
 namespace {
 
@@ -71,6 +73,29 @@ RECT ChildIn(HWND child, HWND parent) {
     return r;
 }
 
+// The board window's pixels as shown (read back from the window).
+std::vector<uint32_t> WindowPixels(HWND window, int* width) {
+    RECT r;
+    GetClientRect(window, &r);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
+    SelectObject(memory, old);
+    ReleaseDC(window, dc);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    *width = r.right;
+    return pixels;
+}
+
 class BoardWindow : public testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +119,12 @@ protected:
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     }
     RECT Picture() const { return ChildIn(board->pictureWindow, board->boardWindow); }
+    // Every pending message handled and every window painted, as the message loop leaves them.
+    void Settle() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i) SendMessageW(host, WM_TIMER, 1, 0);
     }
@@ -308,6 +339,53 @@ TEST_F(BoardWindow, BoardFromWindowFindsTheBoardOfAHostAndItsChildren) {
     EXPECT_EQ(BoardFromWindow(host), board.get());
     EXPECT_EQ(BoardFromWindow(board->pictureWindow), board.get());
     EXPECT_EQ(MainBoard, board.get());
+}
+
+// What the window shows after steps over captures, back and forth, is what a whole repaint
+// shows: no stone edge or grid line is left over where a stone went.
+TEST_F(BoardWindow, StepsOverCapturesLeaveNothingBehindOnTheScreen) {
+    Settings.boardPictureStyle = 1;
+    board->ClearKifu();
+    AppendSampleGame(*board->mainSequence);
+    board->SetPathToSequence(board->mainSequence);
+    board->showNumbers = board->numbersOn = 1;
+    board->shownMove = -1;
+    board->SetupPosition(false);
+    board->Render();
+    std::vector<int> captures;
+    for (int n = 100; n <= SampleGameLength; ++n)
+        if (board->mainSequence->FindByNumber(n)->detail) captures.push_back(n);
+    ASSERT_GE(captures.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        const int n = captures[k * (captures.size() - 1) / 3];
+        SCOPED_TRACE(n);
+        board->shownMove = n - 1;
+        board->SetupPosition(false);
+        board->Render();
+        UpdateWindow(board->boardWindow);
+        board->StepForward();
+        UpdateWindow(board->boardWindow);
+        board->StepBack(false);
+        board->StepBack(false);
+        Settle();
+        int width = 0;
+        const std::vector<uint32_t> stepped = WindowPixels(board->boardWindow, &width);
+        InvalidateRect(board->boardWindow, nullptr, FALSE);
+        Settle();
+        const std::vector<uint32_t> whole = WindowPixels(board->boardWindow, &width);
+        ASSERT_EQ(stepped.size(), whole.size());
+        const RECT picture = Picture();
+        size_t differing = 0;
+        RECT box = {10000, 10000, -1, -1};
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const POINT p{static_cast<LONG>(i % width), static_cast<LONG>(i / width)};
+            if (!PtInRect(&picture, p) || (stepped[i] & 0xFFFFFF) == (whole[i] & 0xFFFFFF)) continue;
+            ++differing;
+            box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+        }
+        EXPECT_EQ(differing, 0u) << "within (" << box.left << ", " << box.top << ") - (" << box.right << ", "
+                                 << box.bottom << ") of the picture " << picture.left << ", " << picture.top;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The board as shown: the back buffer scaled to the picture control's size, kept between
+// paints. Each window pixel is the average of the back-buffer pixels it covers (weighted by
+// the covered area), so the board stays smooth at any window size. Only the parts of the back
+// buffer that changed are scaled again; every window pixel is computed the same way whichever
+// part is brought up to date, so the result is always that of scaling the whole buffer. A
+// paint then only copies. UI thread only.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+class ShownPicture {
+public:
+    ShownPicture() = default;
+    ShownPicture(const ShownPicture&) = delete;
+    ShownPicture& operator=(const ShownPicture&) = delete;
+    ~ShownPicture() { Free(); }
+
+    // Notes a changed rectangle of the back buffer (back-buffer pixels).
+    void MarkChanged(const RECT& changed);
+    // Everything is to be scaled again.
+    void MarkAllChanged() { all_ = true; }
+    // Brings the scaled copy of back (a 32-bit DIB section of width x height made top-down:
+    // its header does not tell) up to date at shownWidth x shownHeight; the DC holding it, or
+    // null when it cannot be made.
+    HDC Update(HBITMAP back, int width, int height, int shownWidth, int shownHeight);
+    void Free();
+
+private:
+    // One output column's or row's source span: first source index, weights (in 1/outSize
+    // source pixels, summing to inSize).
+    struct Span {
+        int first = 0;
+        std::vector<uint32_t> weights;
+    };
+    static std::vector<Span> MakeSpans(int inSize, int outSize);
+    void ScaleRect(const uint32_t* source, int left, int top, int right, int bottom);
+
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ original_ = nullptr;
+    uint32_t* bits_ = nullptr;
+    int width_ = 0, height_ = 0;          // the scaled copy
+    int sourceWidth_ = 0, sourceHeight_ = 0;
+    std::vector<Span> columns_, rows_;
+    std::vector<RECT> changed_;
+    bool all_ = true;
+};
