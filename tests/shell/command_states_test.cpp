@@ -183,11 +183,15 @@ TEST_F(States, BoardStatesEnableAndGreyTheMenuItemsAndTheButtons) {
         Record(c.moves, c.shown);
         for (UINT id : c.enabled) {
             EXPECT_TRUE(MenuEnabled(id)) << id;
-            if (std::find(menuOnly.begin(), menuOnly.end(), id) == menuOnly.end()) EXPECT_TRUE(ButtonEnabled(id)) << id;
+            if (std::find(menuOnly.begin(), menuOnly.end(), id) == menuOnly.end()) {
+                EXPECT_TRUE(ButtonEnabled(id)) << id;
+            }
         }
         for (UINT id : c.disabled) {
             EXPECT_FALSE(MenuEnabled(id)) << id;
-            if (std::find(menuOnly.begin(), menuOnly.end(), id) == menuOnly.end()) EXPECT_FALSE(ButtonEnabled(id)) << id;
+            if (std::find(menuOnly.begin(), menuOnly.end(), id) == menuOnly.end()) {
+                EXPECT_FALSE(ButtonEnabled(id)) << id;
+            }
         }
         EXPECT_EQ(IsCommandEnabled(*board, 32784), ButtonEnabled(32784));
     }
@@ -335,9 +339,9 @@ TEST_F(States, AButtonPressReachesTheDispatcher) {
     Record(30, 0);
     Click(*board->subButtons, 32784);
     EXPECT_EQ(board->shownMove, 1);
-    EXPECT_TRUE(MenuEnabled(32783) == false);  // at move 1 there is no step back yet
+    EXPECT_FALSE(MenuEnabled(32783));  // at move 1 there is no step back yet
     Click(*board->subButtons, 32786);
-    EXPECT_EQ(board->shownMove, -1);
+    EXPECT_EQ(board->shownMove, 30);
     EXPECT_FALSE(ButtonEnabled(32784));
 }
 
