@@ -343,6 +343,13 @@ TEST_F(States, AButtonPressReachesTheDispatcher) {
     Click(*board->subButtons, 32786);
     EXPECT_EQ(board->shownMove, 30);
     EXPECT_FALSE(ButtonEnabled(32784));
+    // A display switch ticks its menu item and lights its button.
+    Click(*board->subButtons, 32788);
+    EXPECT_TRUE(MenuTicked(32788));
+    EXPECT_EQ(board->subButtons->FindCommand(32788)->resource, 247);
+    Click(*board->subButtons, 32788);
+    EXPECT_FALSE(MenuTicked(32788));
+    EXPECT_EQ(board->subButtons->FindCommand(32788)->resource, 246);
 }
 
 TEST_F(States, TheMainButtonsOpenTheirPopupsWithTheItemsSet) {
