@@ -13,6 +13,7 @@
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/panels/count_panel.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
-    board->countPanel = MakeHostDialog(IDD_COUNT_PANEL, board->boardWindow);
+    board->countPanel = CreateCountPanel(board->boardWindow);
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);
     board->rowLabelWindow = GetDlgItem(board->boardWindow, IDC_ROW_LABELS);

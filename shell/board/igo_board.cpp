@@ -9,6 +9,7 @@
 #include "core/storage/settings_record.h"
 #include "shell/board/board_timer.h"
 #include "shell/board/settings_dialog_hook.h"
+#include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
 CIgoBoard* MainBoard = nullptr;
@@ -60,6 +61,7 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
 }
 
 CIgoBoard::~CIgoBoard() {
+    if (countingMode) FreeCountRegions();
     if (popupMenu) DestroyMenu(popupMenu);
     popupMenu = nullptr;
     FreeGroups();
@@ -171,7 +173,9 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
 }
 
 void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int, int) {}
+void CIgoBoard::ShowCaptures(int colour, int count) {
+    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
+}
 void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
 void CIgoBoard::UpdateCommandStates() {}
