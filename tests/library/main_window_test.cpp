@@ -308,7 +308,7 @@ TEST_F(MainWindowBoard, ARecordOfAnotherSizeRedrawsTheWholeWindow) {
 }
 
 TEST_F(MainWindowBoard, AShownPassKeepsTheMoveBeforeItMarkedAndGivesTheTurn) {
-    Open("(;GM[1]FF[4]SZ[19];B[pd];W[dp];B[];W[dd])");
+    Open("(;GM[1]FF[4]SZ[19];B[pd];W[dp];B[tt];W[dd])");
     board->shownMove = 3;
     board->SetupPosition(false);
     ASSERT_NE(board->lastMoveEntry, nullptr);
@@ -405,8 +405,10 @@ TEST(CommandRouting, EveryIdReachesTheHandlerOfItsCommand) {
         EXPECT_EQ(std::string(routed ? routed : "(none)"), name) << "id " << id;
     }
     // Nothing else is handled: the table's other ids, the shell's 717 and the shell's own ids.
-    for (UINT id = FirstTableCommand; id <= LastTableCommand; ++id)
-        if (!expected.count(id)) EXPECT_EQ(CommandHandlerName(id), nullptr) << "id " << id;
+    for (UINT id = FirstTableCommand; id <= LastTableCommand; ++id) {
+        if (expected.count(id)) continue;
+        EXPECT_EQ(CommandHandlerName(id), nullptr) << "id " << id;
+    }
     for (UINT id : {IDM_WINDOW_SIZE, IDM_ABOUT, IDM_EXIT}) EXPECT_EQ(CommandHandlerName(id), nullptr) << "id " << id;
 }
 
