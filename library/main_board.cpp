@@ -83,11 +83,6 @@ public:
     void StoreState(SettingsRecord&) override {
         if (board_) board_->StoreStateInSettings();
     }
-    void Activated(bool clipboardHasText) override {
-        if (!board_) return;
-        board_->clipboardHasText = clipboardHasText ? 1 : 0;
-        board_->UpdateCommandStates();
-    }
     // A shell dialog over the main window becomes the board's active dialog while it is open;
     // closing clears it only when it is still that dialog.
     void SetActiveDialog(HWND dialog) override {

@@ -9,6 +9,7 @@
 #include "core/storage/data_folder.h"
 #include "core/storage/settings_record.h"
 #include "shell/app/single_instance.h"
+#include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
 #include "shell/files/sgf_save.h"
@@ -130,7 +131,8 @@ HANDLER(EnterBookMode) {
     board.functionMode = ModeBook;
     if (board.subButtonBox) SetDlgItemTextW(board.subButtonBox, ModeLabelId, L"碁ブックモード");
     board.StoreStateInSettings();
-    return Done;  // the Go-book button tables come with the button boxes
+    SyncButtonLayouts(board);
+    return Done;
 }
 HANDLER(EnterSearch) { return Done; }
 HANDLER(ToggleFinishedGroupView) { return Done; }

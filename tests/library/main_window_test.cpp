@@ -351,6 +351,21 @@ TEST_F(MainWindowBoard, SaveDropsTheScratchGameUnlessTheSettingsKeepIt) {
     EXPECT_EQ(board->recordChangeCount, 0);
 }
 
+TEST_F(MainWindowBoard, GoBookModeSwitchesTheModeTheMenuAndTheStoredState) {
+    Open(Sgf);
+    board->recordChangeCount = 2;
+    Command(32890);
+    EXPECT_EQ(board->functionMode, ModeBook);
+    EXPECT_EQ(board->bookPlay, 1);
+    EXPECT_EQ(board->recordChangeCount, 0);
+    EXPECT_EQ(Settings.lastModeAndGroup >> 16, ModeBook);
+    wchar_t label[64] = {};
+    GetDlgItemTextW(board->subButtonBox, 1036, label, 64);
+    EXPECT_STREQ(label, L"碁ブックモード");
+    wchar_t item[64] = {};
+    EXPECT_GT(GetMenuStringW(GetMenu(window), 32982, item, 64, MF_BYCOMMAND), 0) << "the Go-book menu";
+}
+
 // Every id of the board's command table with the handler that takes it; 717 belongs to the
 // main window, which opens its window-size dialog itself.
 TEST(CommandRouting, EveryIdReachesTheHandlerOfItsCommand) {
