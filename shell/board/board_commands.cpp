@@ -13,6 +13,7 @@
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
 #include "shell/files/sgf_save.h"
+#include "shell/panels/count_panel.h"
 
 uint8_t DebugSwitch = 0;
 uint8_t EnableAllCommands = 0;
@@ -44,6 +45,8 @@ HANDLER(PassToStory) {
 HANDLER(ChooseCountMode) {
     const UINT id = LOWORD(wParam);
     board.countMode = id == 1070 ? 3 : id == 1071 ? 4 : 2;
+    if (board.countPanel)
+        ShowClickMode(board.countPanel, board.countMode, board.rightButtonOtherColour, board.alternateColours);
     return Done;
 }
 HANDLER(RightButtonOtherColour) {
@@ -123,7 +126,7 @@ HANDLER(EnterBookMode) {
         board.library().SaveCurrentGameOnLeave(board);
     board.recordChangeCount = 0;
     board.StopAnimation();
-    board.countingMode = 0;  // the count's regions come with territory counting
+    board.LeaveCountMode(false);
     board.LeaveFlashMode(0);
     board.functionMode = ModeBook;
     board.EndStonePlacement();
@@ -225,10 +228,22 @@ HANDLER(StopAnimation) {
 
 // --- Territory counting ---
 
-HANDLER(ToggleCountMode) { return Done; }
-HANDLER(Recount) { return DoneWithoutTail; }
-HANDLER(StoreCountResult) { return Done; }
-HANDLER(ToggleCountDetection) { return Done; }
+HANDLER(ToggleCountMode) {
+    board.ToggleCountMode();
+    return Done;
+}
+HANDLER(Recount) {
+    if (board.countingMode) board.ShowCount();
+    return DoneWithoutTail;
+}
+HANDLER(StoreCountResult) {
+    if (board.countingMode) board.StoreCountResult();
+    return Done;
+}
+HANDLER(ToggleCountDetection) {
+    if (board.countingMode) board.ToggleCountDetection();
+    return Done;
+}
 
 // --- Correspondence ---
 
