@@ -10,9 +10,14 @@ arch=$(test_arch)
 echo "run: starting $(describe_arch "$arch")"
 BANREI_NO_TESTS=1 bash "$here/build.sh" "$arch" Banrei
 wine_prefix "$arch" run
-# The interface is Japanese unless LC_ALL names another locale (the program's LOCALE=1033
-# argument also gives the English interface); Wine converts file names through it.
-locale=${LC_ALL:-ja_JP.UTF-8}
+# The Windows locale follows the interface asked for (Japanese by default, English with
+# LOCALE=<id>); Wine also converts file names through it, so it must exist (setup generates it).
+locale=ja_JP.UTF-8
+for a in "$@"; do
+  n=${a#LOCALE=}
+  if [ "$n" != "$a" ] && [[ "$n" =~ ^[0-9]+$ ]] && (( (10#$n & 0xFF) != 0x11 )); then locale=en_US.UTF-8; fi
+done
+locale=${LC_ALL:-$locale}
 exe="$BUILD/$arch/bin/Banrei.exe"
 # A record file given as a path of this machine is handed to the program as a Windows path.
 args=()
@@ -23,8 +28,8 @@ set -- "${args[@]+"${args[@]}"}"
 if [ -n "${DISPLAY:-}" ]; then
   wine_wrap "$arch" env LC_ALL="$locale" "$WINELOADER" "$exe" "$@"
 else
-  echo "run: no DISPLAY is set, so Banrei starts on an invisible virtual display (Xvfb)." >&2
-  echo "run: to see it, start it from a desktop session, or run an Xvfb yourself and look at it," >&2
-  echo "run: e.g. 'Xvfb :5 & DISPLAY=:5 bash scripts/run.sh' and 'DISPLAY=:5 import -window root shot.png'." >&2
+  echo "run: no DISPLAY is set, so Banrei starts on an invisible virtual display (Xvfb) and ends with it." >&2
+  echo "run: to see it, run this command in a desktop session, or start a display first and look at it:" >&2
+  echo "run:   Xvfb :9 -screen 0 1280x1024x24 & DISPLAY=:9 bash scripts/run.sh ...; import -display :9 -window root shot.png" >&2
   wine_wrap "$arch" env LC_ALL="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$WINELOADER" "$exe" "$@"
 fi
