@@ -7,6 +7,7 @@
 #include "shell/board/board_timer.h"
 #include "shell/files/board_read_host.h"
 #include "shell/board/go_story.h"
+#include "shell/buttons/tooltip_table.h"
 #include "shell/panels/status_notices.h"
 
 namespace {
@@ -54,6 +55,12 @@ public:
         if (!LayoutBusy) board_->LayoutWindows(sizeType, packedSize);
     }
     void Moved() override { DestroyAlarmMark(true); }
+    void Activated(bool clipboardHasText) override {
+        if (!board_) return;
+        board_->clipboardHasText = clipboardHasText ? 1 : 0;
+        board_->UpdateCommandStates();
+    }
+    const wchar_t* TooltipText(UINT_PTR id) override { return ::TooltipText(id); }
     void Step(int direction) override {
         if (!board_) return;
         if (direction > 0)
@@ -76,9 +83,28 @@ public:
     void StoreState(SettingsRecord&) override {
         if (board_) board_->StoreStateInSettings();
     }
+    // A shell dialog over the main window becomes the board's active dialog while it is open;
+    // closing clears it only when it is still that dialog.
+    void SetActiveDialog(HWND dialog) override {
+        if (!board_) return;
+        if (dialog) {
+            if (GetParent(dialog) != board_->hostWindow) return;
+            board_->activeDialog = shellDialog_ = dialog;
+            return;
+        }
+        if (shellDialog_ && board_->activeDialog == shellDialog_) board_->activeDialog = nullptr;
+        shellDialog_ = nullptr;
+    }
+    bool KeepUnsentMail() override { return board_ && board_->ConfirmUnsentMail(); }
+    void SaveGameBeforeExit() override {
+        if (!board_) return;
+        board_->DiscardScratchGame();
+        board_->library().SaveCurrentGame(*board_, true);
+    }
 
 private:
     CGoStory* board_ = nullptr;
+    HWND shellDialog_ = nullptr;  // the shell dialog last made the active dialog
 };
 
 MainBoardPlug Plug;

@@ -9,6 +9,9 @@
 #include "core/storage/settings_record.h"
 #include "shell/board/board_timer.h"
 #include "shell/board/settings_dialog_hook.h"
+#include "shell/buttons/button_box.h"
+#include "shell/buttons/tooltip_table.h"
+#include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
 CIgoBoard* MainBoard = nullptr;
@@ -57,10 +60,15 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
     LoadDisplayState();
     pendingSampleImport = library_->LoadTables(dataFolder) ? 1 : 0;
     InitGameList();
+    commandTable = MergeCommandTables(isMainBoard != 0);
     activeDialog = nullptr;
 }
 
 CIgoBoard::~CIgoBoard() {
+    if (countingMode) FreeCountRegions();
+    mainButtons.reset();
+    subButtons.reset();
+    if (isMainBoard) FreeTooltipTexts();
     if (popupMenu) DestroyMenu(popupMenu);
     popupMenu = nullptr;
     if (stripFont) DeleteObject(stripFont);
@@ -94,6 +102,13 @@ void CIgoBoard::FreeGameList() {
 void CIgoBoard::FreeGroups() { library_->FreeGroups(); }
 void CIgoBoard::FreeMembers() { library_->FreeMembers(); }
 
+bool CIgoBoard::DiscardScratchGame() {
+    if (!isMainBoard || currentGameId != 0 || Settings.keepScratchGame) return false;
+    library_->DeleteGameEntry(0);
+    recordChangeCount = 0;
+    return true;
+}
+
 bool CIgoBoard::PollCloudFiles(bool forced) { return library_->PollCloudFiles(*this, forced); }
 
 void CIgoBoard::SyncNextExternalGroup() {
@@ -122,7 +137,9 @@ void CIgoBoard::StoreStateInSettings() {
     int32_t mode = functionMode;
     if (mode == ModeMailFinished) mode = ModeMail;
     if (mode == ModePlayFinished) mode = ModePlay;
-    Settings.lastModeAndGroup = mode * 65536 + currentGroup;
+    // A board without a group stores the hidden group, which reads back as none; -1 itself
+    // would read back as group 0xFFFF of the mode below.
+    Settings.lastModeAndGroup = mode * 65536 + (currentGroup < 0 ? HiddenGroup : currentGroup);
     Settings.boardStateFlag = editCommandsEnabled != 0;
     Settings.autoCreateMail = AutoCreateMail;
 }
@@ -150,11 +167,7 @@ void CIgoBoard::RunSettingsDialog(int kind) {
 
 // --- Virtual operations with bodies here ---
 
-void CIgoBoard::RefreshCommandButton(int commandId, int state) {
-    // The sub button box shows the state; until it has buttons the state is sent to it as a
-    // message that its procedure may answer.
-    if (subButtonBox) SendMessageW(subButtonBox, WM_APP + 1, static_cast<WPARAM>(commandId), state);
-}
+void CIgoBoard::RefreshCommandButton(int commandId, int state) { ShowReplayButtonState(*this, commandId, state); }
 
 void CIgoBoard::SetStatusText(const wchar_t* format, ...) {
     if (!statusBar) return;
@@ -163,6 +176,16 @@ void CIgoBoard::SetStatusText(const wchar_t* format, ...) {
     SetStatusPartV(statusBar, 0, format, args);
     va_end(args);
 }
+
+void CIgoBoard::SetStatusNote(const wchar_t* format, ...) {
+    if (!statusBar) return;
+    va_list args;
+    va_start(args, format);
+    SetStatusPartV(statusBar, 1, format, args);
+    va_end(args);
+}
+
+void CIgoBoard::ShowGameStatusNote() { SetStatusNote(L"%s", library_->FormatGameStatus(*this).c_str()); }
 
 void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     va_list args;
@@ -174,10 +197,15 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
 }
 
 void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int, int) {}
+void CIgoBoard::ShowCaptures(int colour, int count) {
+    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
+}
 void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
-void CIgoBoard::UpdateCommandStates() {}
+void CIgoBoard::UpdateCommandStates() {
+    SyncButtonLayouts(*this);
+    ::UpdateCommandStates(*this);
+}
 
 // The operations whose content the story board gives.
 void CIgoBoard::ApplyTextFont() {}
