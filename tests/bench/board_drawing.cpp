@@ -44,12 +44,7 @@ void TimeStep(BenchBoardWindow& w, int n, Figures& forward, Figures& back, int r
     for (int i = 0; i < rounds; ++i) {
         w.ShowMove(n - 1);
         forward.Add(TimeWithPaint(w, [&] { w.board->StepForward(); }));
-        back.Add(TimeWithPaint(w, [&] {
-            w.board->StepBack(false);
-            RECT u;
-            if (i == 0 && GetUpdateRect(w.board->boardWindow, &u, FALSE))
-                std::printf("debug update %ld %ld %ld %ld\n", u.left, u.top, u.right, u.bottom);
-        }));
+        back.Add(TimeWithPaint(w, [&] { w.board->StepBack(false); }));
     }
 }
 
