@@ -3,6 +3,7 @@
 
 #include "core/common/handle_guards.h"
 #include "core/common/string_table.h"
+#include "core/rules/go_rules.h"
 #include "shell/board/igo_board_base.h"
 
 namespace {
@@ -159,6 +160,18 @@ void CIgoBoardBase::DrawStoneNumber(const PointCell* cell, bool force) {
     const POINT c = PointCenter(cell->x, cell->y);
     const RECT box{c.x - stoneHalf, c.y - 14, c.x - stoneHalf + stoneSize, c.y + 14};
     const bool onBlack = cell->stone == StoneBlack || cell->stone == StoneSmallBlack;
+    // Over the red last-move marker the digits get a rim in the stone's colour: black digits
+    // on red alone are hard to read, and the marker covers only part of a longer number.
+    const uint8_t kind = cell->marker & ~MarkerCommentBit;
+    if ((kind == MarkKindLastMove || kind == MarkKindLastMoveVariations) && !HideLastMoveMark && !RecordDiagramView) {
+        const int r = pictureScale > 1.5f ? 2 : 1;
+        const POINT around[] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-r, -r}, {r, -r}, {-r, r}, {r, r}};
+        for (const POINT& d : around) {
+            RECT rim = box;
+            OffsetRect(&rim, d.x, d.y);
+            DrawNumberText(number, rim, onBlack ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        }
+    }
     DrawNumberText(number, box, onBlack ? RGB(255, 255, 255) : RGB(0, 0, 0));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/board/stone_sprites.h"
 
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -43,7 +44,23 @@ void StoneSprites::Clear() {
 // scaled image. The number is then drawn as the back buffer would get it; the text call may
 // disturb the alpha byte, so the stone's alpha is put back (text over a partly transparent
 // edge is premultiplied by it).
-HBITMAP StoneSprites::Make(HDC imageSource, int sourceSize, int size, int number,
+// The bits of the plain sprite of image (made when missing); null when it cannot be had.
+const uint32_t* StoneSprites::PlainBits(HDC imageSource, HBITMAP image, int sourceSize, int size) {
+    const int index = image == image_[0] ? 0 : 1;
+    auto found = sprites_.find(SpriteKey(index, 0, SpriteText{}));
+    if (found == sprites_.end()) {
+        HBITMAP sprite = Make(imageSource, image, sourceSize, size, 0, SpriteText{});
+        if (!sprite) return nullptr;
+        found = sprites_.emplace(SpriteKey(index, 0, SpriteText{}), sprite).first;
+    }
+    DIBSECTION dib = {};
+    if (!GetObjectW(found->second, sizeof(dib), &dib) || !dib.dsBm.bmBits || dib.dsBm.bmWidth != size ||
+        dib.dsBm.bmHeight != size)
+        return nullptr;
+    return static_cast<const uint32_t*>(dib.dsBm.bmBits);
+}
+
+HBITMAP StoneSprites::Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number,
                            const SpriteText& text) {
     uint32_t* bits = nullptr;
     HBITMAP sprite = MakeDib(size, size, &bits);
@@ -51,9 +68,17 @@ HBITMAP StoneSprites::Make(HDC imageSource, int sourceSize, int size, int number
         if (sprite) DeleteObject(sprite);
         return nullptr;
     }
+    // A numbered stone starts as a copy of the plain one (made the same way), which saves the
+    // scaled blend, the costly part of making a sprite.
+    const uint32_t* plain = number > 0 ? PlainBits(imageSource, image, sourceSize, size) : nullptr;
     SelectObject(dc_, sprite);
-    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc_, 0, 0, size, size, imageSource, 0, 0, sourceSize, sourceSize, blend);
+    if (plain) {
+        GdiFlush();
+        std::memcpy(bits, plain, static_cast<size_t>(size) * size * sizeof(uint32_t));
+    } else {
+        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        AlphaBlend(dc_, 0, 0, size, size, imageSource, 0, 0, sourceSize, sourceSize, blend);
+    }
     GdiFlush();
     if (number > 0) {
         std::vector<uint32_t> before(bits, bits + static_cast<size_t>(size) * size);
@@ -106,7 +131,7 @@ bool StoneSprites::Draw(HDC target, HDC imageSource, HBITMAP image, int sourceSi
     const uint64_t key = SpriteKey(index, number, text);
     auto found = sprites_.find(key);
     if (found == sprites_.end()) {
-        HBITMAP sprite = Make(imageSource, sourceSize, size, number, text);
+        HBITMAP sprite = Make(imageSource, image, sourceSize, size, number, text);
         if (!sprite) return false;
         found = sprites_.emplace(key, sprite).first;
     }

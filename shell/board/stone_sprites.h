@@ -35,7 +35,8 @@ public:
     size_t size() const { return sprites_.size(); }
 
 private:
-    HBITMAP Make(HDC imageSource, int sourceSize, int size, int number, const SpriteText& text);
+    HBITMAP Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number, const SpriteText& text);
+    const uint32_t* PlainBits(HDC imageSource, HBITMAP image, int sourceSize, int size);
 
     std::unordered_map<uint64_t, HBITMAP> sprites_;
     HBITMAP image_[2] = {};  // the images the sprites were made from (a change clears them)
