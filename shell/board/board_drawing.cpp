@@ -164,8 +164,7 @@ void CIgoBoardBase::DrawStoneNumber(const PointCell* cell, bool force) {
     // on red alone are hard to read, and the marker covers only part of a longer number.
     const uint8_t kind = cell->marker & ~MarkerCommentBit;
     if ((kind == MarkKindLastMove || kind == MarkKindLastMoveVariations) && !HideLastMoveMark && !RecordDiagramView) {
-        const int r = pictureScale > 1.5f ? 2 : 1;
-        const POINT around[] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-r, -r}, {r, -r}, {-r, r}, {r, r}};
+        const POINT around[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
         for (const POINT& d : around) {
             RECT rim = box;
             OffsetRect(&rim, d.x, d.y);

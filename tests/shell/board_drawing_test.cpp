@@ -335,4 +335,41 @@ TEST_F(BoardDrawing, StepsAndCapturesDrawWhatAWholeRedrawDraws) {
     }
 }
 
+// The newest move's number stays readable over the red last-move marker on both board sizes
+// and picture styles: its digits get a rim in the stone's colour (pictures saved to look at).
+TEST_F(BoardDrawing, NewestNumberIsReadableOverTheLastMoveMarker) {
+    for (const bool small : {false, true})
+        for (const int style : {0, 1}) {
+            SCOPED_TRACE(std::to_string(small) + " " + std::to_string(style));
+            ASSERT_TRUE(board.LoadBoardImages(small, style));
+            board.SetLineCount(small ? 13 : 19);
+            CKifuSequence& s = board.NewRecord();
+            // Stones two lines apart never touch: nothing is captured.
+            const int across = (board.lineCount + 1) / 2;
+            for (int n = 1; n <= 48; ++n) {
+                const int q = (n * 3) % (across * across);
+                Add(s, Move(n, 2 * (q % across), 2 * (q / across)));
+            }
+            board.ShowMove(-1);
+            const std::string name = std::string("newest_number_") + (small ? "13_" : "19_") + std::to_string(style);
+            SavePicture(board, name.c_str());
+            // White move 48: black digits, and inside the red marker white rim pixels between them.
+            const KifuEntry* last = s.FindByNumber(48);
+            ASSERT_EQ(board.StoneAt(last->x, last->y), StoneWhite);
+            int red = 0, dark = 0, white = 0;
+            const int r = static_cast<int>(12 * board.pictureScale) - 2;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const COLORREF c = AtPoint(last->x, last->y, dx, dy);
+                    red += IsRed(c);
+                    dark += Brightness(c) < 150;
+                    white += Brightness(c) > 700;
+                }
+            EXPECT_GT(red, 3);
+            EXPECT_GT(dark, 10);
+            EXPECT_GT(white, 10);
+        }
+    board.SetLineCount(19);
+}
+
 }  // namespace
