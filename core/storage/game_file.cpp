@@ -1,5 +1,6 @@
 #include "core/storage/game_file.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -224,6 +225,7 @@ bool ReadCompactEntry(TaggedFile& file, const TaggedItemHeader& item, CKifuSeque
 
 bool ReadEntries(TaggedFile& file, CKifuSequence& s, int expected) {
     int previous = s.firstMove;
+    int highestMove = 0;
     for (int count = 0;; ++count) {
         TaggedItemHeader item;
         if (!file.ReadItem(item)) return false;
@@ -236,9 +238,10 @@ bool ReadEntries(TaggedFile& file, CKifuSequence& s, int expected) {
                 : item.type == TaggedRaw    ? ReadCompactEntry(file, item, s, e, previous, tagged)
                                             : false;
         if (!ok || !EntryFits(e)) return false;
-        // Numbers never fall back: an entry numbered below the one before it hides the moves
-        // after it from every lookup by number.
-        if (count > 0 && e.moveNumber < previous) return false;
+        // Move numbers never fall back (a mark may name an earlier move, a move may not): a
+        // move numbered at or below an earlier one is hidden from every lookup by number.
+        if (IsStoneMove(e.kind) && e.moveNumber > 1 && e.moveNumber <= highestMove) return false;
+        if (IsStoneMove(e.kind)) highestMove = std::max<int>(highestMove, e.moveNumber);
         if (tagged) e.linkFlags |= QuestionTagFlag;
         if (!s.AppendEntry(e)) return false;  // numbering the sequence's rules refuse
         if (e.moveNumber == 0 && IsSetupStone(e.kind)) ++s.leadingSetupCount;

@@ -210,7 +210,7 @@ TEST(HostileRecords, ManySmallBranchesStopAtTheSequenceLimitWithOneMessage) {
     // A review with a few thousand variations opens whole.
     MessageRecorder::Clear();
     ASSERT_TRUE(r.Read(NestedBranches(30, 100, "a comment of a review")));
-    EXPECT_EQ(Figures(r.Main()).sequences, 3001);
+    EXPECT_EQ(Figures(r.Main()).sequences, 1 + 30 * 99);  // a level's first variation continues its line
     EXPECT_TRUE(MessageRecorder::messages.empty());
 }
 
