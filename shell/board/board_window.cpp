@@ -14,6 +14,7 @@
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
+#include "shell/panels/count_panel.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
-    board->countPanel = MakeHostDialog(IDD_COUNT_PANEL, board->boardWindow);
+    board->countPanel = CreateCountPanel(board->boardWindow);
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);
     board->rowLabelWindow = GetDlgItem(board->boardWindow, IDC_ROW_LABELS);

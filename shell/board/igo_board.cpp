@@ -11,6 +11,7 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
+#include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
 CIgoBoard* MainBoard = nullptr;
@@ -63,6 +64,7 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
 }
 
 CIgoBoard::~CIgoBoard() {
+    if (countingMode) FreeCountRegions();
     mainButtons.reset();
     subButtons.reset();
     if (isMainBoard) FreeTooltipTexts();
@@ -173,7 +175,9 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
 }
 
 void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int, int) {}
+void CIgoBoard::ShowCaptures(int colour, int count) {
+    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
+}
 void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
 void CIgoBoard::UpdateCommandStates() {

@@ -13,6 +13,7 @@
 
 #include "core/storage/data_folder.h"
 #include "core/rules/go_rules.h"
+#include "core/rules/territory_count.h"
 #include "core/storage/library_records.h"
 #include "shell/board/board_library.h"
 #include "shell/board/igo_board_base.h"
@@ -180,6 +181,30 @@ public:
     // when the board is shown at 40 % of its picture or less; null to keep the current cursor.
     HCURSOR CursorAtPoint(int x, int y);
 
+    // --- Territory counting (board_count.cpp) ---
+
+    // Command 32842: count mode on (the count panel over the side panel, the position copied,
+    // analysed and counted) or off again (the position of the shown move rebuilt with redraw).
+    void ToggleCountMode();
+    void EnterCountMode();
+    void LeaveCountMode(bool redraw);
+    // Counts territory and prisoners and shows the scores ("再計算"); applies the analysis's
+    // dead stones and false eyes first when they are pending.
+    void ShowCount();
+    // Writes the count's result into the open game's entry (main board only; refused for a
+    // protected game).
+    void StoreCountResult();
+    // Command 32845: the dead-stone and false-eye detection on (analysed again) or off.
+    void ToggleCountDetection();
+    // The analysis of the counted position; without an endgame the detection turns off.
+    void AnalyseCount();
+    // Puts back what the analysis changed and counts again.
+    void ReleaseDetection();
+    // A click on cell in count mode (keys: the mouse message's key flags).
+    void OnCountClick(PointCell* cell, UINT keys, bool leftButton);
+    // Takes the stones of cell's region (or group, unless regionOnly) off as dead or puts them back.
+    void ToggleDeadGroup(PointCell* cell, bool takeOff, bool byAnalysis, bool regionOnly);
+
     // --- Commands (command_dispatcher.cpp) ---
 
     // Turns a WM_COMMAND (low word of wParam the id) received by window into the board's
@@ -268,6 +293,8 @@ public:
     uint8_t correctionInsert = 0, correctionOverlay = 0, freeHandicapGame = 0, freeHandicapRunning = 0;
     int32_t countMode = 0;
     uint8_t rightButtonOtherColour = 1, alternateColours = 0;
+    uint8_t countDetection = 0, detectedMarksPending = 0;
+    CountPosition countPosition{*this};  // the counted copy of the position (its count map)
     int32_t lastMenuId = -1;
     uint8_t contextMenuSource = 0;     // 1 board menu, 2 record-list menu open; 0 a click
     POINT contextPoint = {-1, -1};     // board point of the right click that opened the menu
