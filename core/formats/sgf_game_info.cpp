@@ -182,7 +182,8 @@ bool WriteSgfMoveNode(SgfOutput& out, int moveNumber, int x, int y, int16_t elap
     return true;
 }
 
-bool WriteSgfMarkNode(SgfOutput& out, int markType, int x, int y, int labelChar, const wchar_t* comment) {
+bool WriteSgfMarkNode(SgfOutput& out, int markType, int x, int y, int labelChar, const wchar_t* comment,
+                      bool nodeOpen) {
     static const wchar_t* const shapes[] = {nullptr, L";CR[", L";SQ[", L";TR[", L";MA["};
     std::wstring node;
     std::wstring point;
@@ -194,8 +195,12 @@ bool WriteSgfMarkNode(SgfOutput& out, int markType, int x, int y, int labelChar,
     } else if (onBoard && (markType == 20 || markType == 21)) {
         node = L";LB[" + point + (markType == 20 ? L":+]" : L":-]");
     }
-    // Without a node of its own the comment belongs to the node written before.
-    if (comment && *comment) node += L"C[" + EscapeSgfText(comment) + L"]";
+    // Without a node of its own the comment belongs to the node written before, or, where no
+    // node is open to hold it (first in a variation), to a node of its own.
+    if (comment && *comment) {
+        if (node.empty() && !nodeOpen) node = L";";
+        node += L"C[" + EscapeSgfText(comment) + L"]";
+    }
     out.WriteSgfText(node);
     return node.starts_with(L";");
 }

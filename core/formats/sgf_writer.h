@@ -21,8 +21,9 @@ struct SgfWriteJob {
 };
 
 // The whole record as SGF text into out. The first variation at each branch point continues the
-// line and the branches follow as its siblings (later ones first); a reference sequence is a
-// variation beside the move it replaces. Parentheses always balance.
+// line and the branches follow as its siblings in link order; a reference sequence is a
+// variation beside the move it replaces. Every property stands in a node (a variation whose
+// children come before its first node begins with an empty one); parentheses always balance.
 void FormatSgfRecord(SgfOutput& out, const SgfWriteJob& job);
 // Writes the record to path in the encoding (sgfEncoding). False, with no partial file left,
 // when there is no main sequence, the file cannot be created, or a write or conversion fails.

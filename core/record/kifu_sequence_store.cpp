@@ -54,19 +54,25 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
     if (!text || length < 0 || length > TextPoolUnits - 1 || textCount >= MaxTexts) return -1;
     const int32_t index = textCount;
     const int32_t chunk = index / IndexRowsPerChunk;
+    const bool needsPool = textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1;
+    if (needsPool && textPoolCount >= TextPoolSlots) return -1;
+    // Both pieces of storage are had before either is taken in, so a refusal changes nothing.
+    TextIndexEntry* rows = nullptr;
     if (chunk >= textIndexChunkCount) {
-        TextIndexEntry* rows = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
+        rows = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
         if (!rows) return -1;
         std::memset(rows, 0, sizeof(TextIndexEntry) * IndexRowsPerChunk);
-        textIndexChunks[textIndexChunkCount++] = rows;
     }
-    if (textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1) {
-        if (textPoolCount >= TextPoolSlots) return -1;
+    if (needsPool) {
         wchar_t* pool = TakeTextPool();
-        if (!pool) return -1;
+        if (!pool) {
+            delete[] rows;
+            return -1;
+        }
         textPools[textPoolCount++] = pool;
         poolUnitsUsed = 0;
     }
+    if (rows) textIndexChunks[textIndexChunkCount++] = rows;
     wchar_t* out = textPools[textPoolCount - 1] + poolUnitsUsed;
     // Backslashes are line breaks: the first, third, ... becomes CR, the second, fourth, ... LF.
     bool nextIsReturn = true;

@@ -166,11 +166,12 @@ bool SaveMemberPage(const DataFolder& folder, int page, const MemberPage& slots,
 
 int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount]) {
     int written = 0;
-    bool failed = false;
     for (int page = 0; page < MemberPageCount && pages[page]; ++page) {
         if (pageChanges[page] == 0) continue;
-        if (SaveMemberPage(folder, page, *pages[page], written)) pageChanges[page] = 0;
-        else failed = true;
+        // A page that cannot be written stops the save: it and the pages after it keep their
+        // counters and their old files.
+        if (!SaveMemberPage(folder, page, *pages[page], written)) return -1;
+        pageChanges[page] = 0;
     }
-    return failed ? -1 : written;
+    return written;
 }

@@ -159,15 +159,16 @@ TEST(SgfGameInfo, MoveMarkAndSetupNodes) {
         int type, label;
         const wchar_t* comment;
         const wchar_t* text;
+        bool nodeOpen = true;
     } marks[] = {
         {1, 0, nullptr, L";CR[cd]"}, {2, 0, nullptr, L";SQ[cd]"}, {3, 0, nullptr, L";TR[cd]"},
         {4, 0, L"x", L";MA[cd]C[x]"}, {5, 2, nullptr, L";LB[cd:C]"}, {6, 0, nullptr, L";LB[cd:a]"},
         {20, 0x40, nullptr, L";LB[cd:+]"}, {21, 0x41, nullptr, L";LB[cd:-]"}, {0, 0, L"only", L"C[only]"},
-        {5, 40, nullptr, L""},
+        {0, 0, L"only", L";C[only]", false}, {5, 40, nullptr, L""},
     };
     for (const MarkCase& m : marks) {
         SgfOutput node(SgfEncodingUtf8);
-        WriteSgfMarkNode(node, m.type, 2, 3, m.label, m.comment);
+        WriteSgfMarkNode(node, m.type, 2, 3, m.label, m.comment, m.nodeOpen);
         EXPECT_EQ(node.Text(), m.text);
     }
     SgfOutput setup(SgfEncodingUtf8);
