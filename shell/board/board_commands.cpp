@@ -175,6 +175,7 @@ HANDLER(ToggleNumbers) {
     if (LOWORD(wParam) == 32788) board.showNumbers = !board.showNumbers;
     else board.branchFromOne = !board.branchFromOne;
     board.numbersOn = board.showNumbers || board.branchFromOne;
+    if (board.isMainBoard) SetMenuCheck(LOWORD(wParam), LOWORD(wParam) == 32788 ? board.showNumbers : board.branchFromOne);
     board.RefreshView();
     return Done;
 }

@@ -13,6 +13,7 @@
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/buttons/button_box.h"
 
 namespace {
 
@@ -79,16 +80,13 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     ShowWindow(board->boardWindow, SW_SHOWNA);
     DragAcceptFiles(board->boardWindow, TRUE);
     RECT r = {};
-    board->mainButtonBox = MakeHostDialog(board->isMainBoard ? IDD_MAIN_BUTTONS : IDD_REVIEW_BUTTONS, board->boardWindow);
+    CreateButtonBoxes(*board);
     if (board->mainButtonBox) {
-        SetWindowPos(board->mainButtonBox, nullptr, 4, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(board->mainButtonBox, SW_SHOWNA);
         GetWindowRect(board->mainButtonBox, &r);
         board->mainBarWidth = r.right - r.left + 6;
     }
-    board->subButtonBox = MakeHostDialog(IDD_SUB_BUTTONS, board->boardWindow);
     if (board->subButtonBox) {
-        SetWindowPos(board->subButtonBox, nullptr, 400, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(board->subButtonBox, SW_SHOWNA);
         GetWindowRect(board->subButtonBox, &r);
         board->subBarWidth = r.right - r.left;

@@ -16,6 +16,10 @@
 #include "core/storage/library_records.h"
 #include "shell/board/board_library.h"
 #include "shell/board/igo_board_base.h"
+#include "shell/commands/command_states.h"
+
+class CMainBottons;
+class CSubButtons;
 
 // One coordinate label: its text and the box it is centred in (board window pixels).
 struct StripLabel {
@@ -113,7 +117,7 @@ public:
     // One move back (the Left key, command 32783); acrossBranches (command 32864) leaves the
     // shown branch when the step goes before its first move.
     virtual void StepBack(bool acrossBranches);
-    // Refreshes the enabled state of the commands (filled in with the command states).
+    // Recomputes and applies the enabled and ticked state of every command (menu and buttons).
     virtual void UpdateCommandStates();
 
     // --- Panel windows (the panels shown over the side panel's area, at most four) ---
@@ -221,6 +225,9 @@ public:
     HWND sidePanel = nullptr, ownSidePanel = nullptr;
     HWND countPanel = nullptr, freeHandicapPanel = nullptr;
     HWND mainButtonBox = nullptr, subButtonBox = nullptr;
+    std::unique_ptr<CMainBottons> mainButtons;   // the boxes of mainButtonBox and subButtonBox
+    std::unique_ptr<CSubButtons> subButtons;
+    std::vector<CommandStateRow> commandTable;   // the board's merged command-state table
     HWND columnLabelWindow = nullptr, rowLabelWindow = nullptr;
     HWND toolbarWindow = nullptr;
     HWND statusBar = nullptr;
