@@ -31,6 +31,7 @@
 #define IDC_VERSION_LINE 1178
 #define IDC_SUPPORT_SITE 1003
 #define IDC_INQUIRY_MAIL 1151
+#define IDC_INQUIRY_NOTE 1180  // the line above the inquiry button
 #define IDC_SIZE_640 1205
 #define IDC_SIZE_704 1206
 #define IDC_SIZE_768 1207
@@ -61,6 +62,26 @@
 #define IDC_BOARD_PICTURE 1000
 #define IDC_COLUMN_LABELS 1006
 #define IDC_ROW_LABELS 1007
+
+// The count panel's controls; its buttons carry the board's command ids (32842-32845).
+#define IDC_WHITE_NAME 1037
+#define IDC_WHITE_CAPTURES 1038
+#define IDC_BLACK_NAME 1039
+#define IDC_BLACK_CAPTURES 1040
+#define IDC_TURN_WHITE 1041
+#define IDC_TURN_BLACK 1042
+#define IDC_HANDICAP_TEXT 1043
+#define IDC_COUNT_WHITE_SCORE 1064
+#define IDC_COUNT_BLACK_SCORE 1065
+#define IDC_COUNT_BOARD_DIFF 1066
+#define IDC_COUNT_FRAME 1067
+#define IDC_COUNT_RESULT 1068
+#define IDC_COUNT_BLACK_STONE 1070
+#define IDC_COUNT_WHITE_STONE 1071
+#define IDC_COUNT_FALSE_EYE 1072
+#define IDC_COUNT_RIGHT_OTHER 1073
+#define IDC_COUNT_ALTERNATE 1079
+#define IDC_COUNT_HELP 1162
 
 // The story board's panels: the Go-book side panel with its text pane, contents tree and
 // reference-board picture, the pattern-search panel and the Go-book play panel.

@@ -12,7 +12,7 @@ void CIgoBoard::ClearStatusText() {
     DestroyAlarmMark(isMainBoard != 0);
 }
 
-bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
+bool CIgoBoard::PixelFromMouse(int x, int y, POINT* pixel) const {
     if (!boardWindow || !pictureWindow || backWidth <= 0) return false;
     RECT board, picture;
     GetWindowRect(boardWindow, &board);
@@ -24,7 +24,14 @@ bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
     const int px = static_cast<int>((x + board.left - picture.left) * scale);
     const int py = static_cast<int>((y + board.top - picture.top) * scale);
     if (px < 0 || py < 0) return false;
-    const POINT hit = HitTestPoint(px, py);
+    *pixel = {px, py};
+    return true;
+}
+
+bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
+    POINT pixel;
+    if (!PixelFromMouse(x, y, &pixel)) return false;
+    const POINT hit = HitTestPoint(pixel.x, pixel.y);
     if (!OnBoard(hit.x, hit.y)) return false;
     *point = hit;
     return true;
@@ -153,20 +160,24 @@ void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     if (!gameEntry) return;
     ClearStatusText();
     if (!isMainBoard && searchMode && previewShown && !countingMode) return;
-    POINT point;
-    if (!PointFromMouse(x, y, &point)) return;
+    POINT pixel;
+    if (!PixelFromMouse(x, y, &pixel)) return;
+    // Any click on the picture stops a replay, on a point or between them.
     if (replayRunning) {
         StopAnimation();
         return;
     }
+    const POINT point = HitTestPoint(pixel.x, pixel.y);
+    if (!OnBoard(point.x, point.y)) return;
     const int column = point.x, row = point.y;
     if (traceMode) return OnTraceClick(column, row, keyFlags);
     if (stonePanelMode) return ToggleSetupStone(column, row, stonePanelColour ? stonePanelColour : static_cast<int>(KindSetupBlack));
     if (problemPanelShown && !problemEditing) return;
     if (freeHandicapRunning) return;  // the free handicap placement takes the click
     if (FlashTakesClick(column, row)) return;
-    // A click on a stone selects its move, or counts it; neither is built yet.
-    if (IsPlayedStone(Cell(column, row).stone) || countingMode) return;
+    if (countingMode) return OnCountClick(&Cell(column, row), keyFlags, true);
+    // A click on a stone selects its move; that is not built yet.
+    if (IsPlayedStone(Cell(column, row).stone)) return;
     if (JumpToHint(column, row, keyFlags)) return;
     if (correctionInsert) {
         UpdateCommandStates();
@@ -199,7 +210,10 @@ void CIgoBoard::OnBoardRButtonDown(HWND window, UINT keyFlags, LPARAM position) 
     ClearStatusText();
     POINT point;
     const bool onPoint = PointFromMouse(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)), &point);
-    if (countingMode && rightButtonOtherColour) return;  // counting with the other colour comes later
+    if (countingMode && rightButtonOtherColour) {
+        if (onPoint) OnCountClick(&Cell(point.x, point.y), keyFlags, false);
+        return;
+    }
     if (problemPanelShown && !problemEditing) {
         if (stonePanelMode && stonePanelColour == 0 && gameEntry && onPoint)
             ToggleSetupStone(point.x, point.y, KindSetupWhite);

@@ -14,6 +14,7 @@
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
+#include "shell/panels/count_panel.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
-    board->countPanel = MakeHostDialog(IDD_COUNT_PANEL, board->boardWindow);
+    board->countPanel = CreateCountPanel(board->boardWindow);
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);
     board->rowLabelWindow = GetDlgItem(board->boardWindow, IDC_ROW_LABELS);
@@ -110,7 +111,10 @@ void CIgoBoard::Render() {
     const bool small = is13x13 != 0;
     if (!LoadBoardImages(small, Settings.boardPictureStyle)) return;
     if (backWidth > 0) BoardAspect = static_cast<float>(backHeight) / static_cast<float>(backWidth);
-    RedrawBackBuffer();
+    // The record correction's removed moves go over the position (the picture is invalidated
+    // already; it is painted later).
+    if (RedrawBackBuffer() && correctionOverlay)
+        DrawCorrectionStones(correctionStones.data(), static_cast<int>(correctionStones.size()));
 }
 
 void CIgoBoard::PaintBoardWindow(HDC dc) {

@@ -11,6 +11,7 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
+#include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
 CIgoBoard* MainBoard = nullptr;
@@ -63,6 +64,7 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
 }
 
 CIgoBoard::~CIgoBoard() {
+    if (countingMode) FreeCountRegions();
     mainButtons.reset();
     subButtons.reset();
     if (isMainBoard) FreeTooltipTexts();
@@ -97,6 +99,13 @@ void CIgoBoard::FreeGameList() {
 void CIgoBoard::FreeGroups() { library_->FreeGroups(); }
 void CIgoBoard::FreeMembers() { library_->FreeMembers(); }
 
+bool CIgoBoard::DiscardScratchGame() {
+    if (!isMainBoard || currentGameId != 0 || Settings.keepScratchGame) return false;
+    library_->DeleteGameEntry(0);
+    recordChangeCount = 0;
+    return true;
+}
+
 bool CIgoBoard::PollCloudFiles(bool forced) { return library_->PollCloudFiles(*this, forced); }
 
 void CIgoBoard::SyncNextExternalGroup() {
@@ -125,7 +134,9 @@ void CIgoBoard::StoreStateInSettings() {
     int32_t mode = functionMode;
     if (mode == ModeMailFinished) mode = ModeMail;
     if (mode == ModePlayFinished) mode = ModePlay;
-    Settings.lastModeAndGroup = mode * 65536 + currentGroup;
+    // A board without a group stores the hidden group, which reads back as none; -1 itself
+    // would read back as group 0xFFFF of the mode below.
+    Settings.lastModeAndGroup = mode * 65536 + (currentGroup < 0 ? HiddenGroup : currentGroup);
     Settings.boardStateFlag = editCommandsEnabled != 0;
     Settings.autoCreateMail = AutoCreateMail;
 }
@@ -163,6 +174,16 @@ void CIgoBoard::SetStatusText(const wchar_t* format, ...) {
     va_end(args);
 }
 
+void CIgoBoard::SetStatusNote(const wchar_t* format, ...) {
+    if (!statusBar) return;
+    va_list args;
+    va_start(args, format);
+    SetStatusPartV(statusBar, 1, format, args);
+    va_end(args);
+}
+
+void CIgoBoard::ShowGameStatusNote() { SetStatusNote(L"%s", library_->FormatGameStatus(*this).c_str()); }
+
 void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     va_list args;
     va_start(args, format);
@@ -173,7 +194,9 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
 }
 
 void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int, int) {}
+void CIgoBoard::ShowCaptures(int colour, int count) {
+    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
+}
 void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
 void CIgoBoard::UpdateCommandStates() {
