@@ -1,25 +1,21 @@
 // Comment texts, text labels, child sequences and merging of a game-record sequence.
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "core/record/kifu_sequence.h"
 
 // Text pools are 32 KB blocks. Freed pools are kept for the next sequence that needs one, so
 // that cloning and re-reading records does not hand big blocks back and forth with the system
-// heap (which decommits and recommits their pages every time).
+// heap (which decommits and recommits their pages every time). Records live on the window
+// thread only, so the cache needs no lock.
 namespace {
 
 constexpr int CachedPoolLimit = 64;
-std::mutex PoolCacheLock;
 wchar_t* CachedPools[CachedPoolLimit];
 int CachedPoolCount = 0;
 
 wchar_t* TakeTextPool() {
-    {
-        std::lock_guard<std::mutex> hold(PoolCacheLock);
-        if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
-    }
+    if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
     return new (std::nothrow) wchar_t[TextPoolUnits];
 }
 
@@ -27,12 +23,9 @@ wchar_t* TakeTextPool() {
 
 void ReleaseTextPool(wchar_t* pool) {
     if (!pool) return;
-    {
-        std::lock_guard<std::mutex> hold(PoolCacheLock);
-        if (CachedPoolCount < CachedPoolLimit) {
-            CachedPools[CachedPoolCount++] = pool;
-            return;
-        }
+    if (CachedPoolCount < CachedPoolLimit) {
+        CachedPools[CachedPoolCount++] = pool;
+        return;
     }
     delete[] pool;
 }
