@@ -1,6 +1,7 @@
 #include "core/formats/kifu_file_read.h"
 
 #include "core/common/app_globals.h"
+#include "core/formats/sgf_header.h"
 #include "core/formats/sgf_lexer.h"
 #include "core/formats/sgf_text.h"
 #include "core/formats/sgf_tree_read.h"

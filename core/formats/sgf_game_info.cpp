@@ -155,63 +155,6 @@ int ReadSgfHeader(std::wstring_view text, SgfGameInfo& info, SgfTextPool& pool) 
     return opened;
 }
 
-bool AppendSgfPoint(std::wstring& text, int x, int y) {
-    if (x == 0xFF && y == 0xFF) {
-        text += L"tt";
-        return true;
-    }
-    if (x < 0 || x > 18 || y < 0 || y > 18) return false;
-    text += static_cast<wchar_t>(L'a' + x);
-    text += static_cast<wchar_t>(L'a' + y);
-    return true;
-}
-
-bool WriteSgfMoveNode(SgfOutput& out, int moveNumber, int x, int y, int16_t elapsed, const wchar_t* comment) {
-    std::wstring node = (moveNumber % 2) ? L";B[" : L";W[";
-    if (!AppendSgfPoint(node, x, y)) return false;
-    node += L']';
-    bool hasComment = comment && *comment;
-    if (elapsed != 0 || hasComment) {
-        node += L"C[";
-        // The elapsed time rides in front of the comment; negative values hold minutes.
-        if (elapsed != 0) node += L"<" + std::to_wstring(elapsed < 0 ? -elapsed * 60 : elapsed) + L">";
-        if (hasComment) node += EscapeSgfText(comment);
-        node += L']';
-    }
-    out.WriteSgfText(node);
-    return true;
-}
-
-bool WriteSgfMarkNode(SgfOutput& out, int markType, int x, int y, int labelChar, const wchar_t* comment,
-                      bool nodeOpen) {
-    static const wchar_t* const shapes[] = {nullptr, L";CR[", L";SQ[", L";TR[", L";MA["};
-    std::wstring node;
-    std::wstring point;
-    bool onBoard = x >= 0 && x <= 18 && y >= 0 && y <= 18 && AppendSgfPoint(point, x, y);
-    if (onBoard && markType >= 1 && markType <= 4) {
-        node = shapes[markType] + point + L"]";
-    } else if (onBoard && (markType == 5 || markType == 6) && labelChar >= 0 && labelChar < 26) {
-        node = L";LB[" + point + L":" + static_cast<wchar_t>((markType == 5 ? L'A' : L'a') + labelChar) + L"]";
-    } else if (onBoard && (markType == 20 || markType == 21)) {
-        node = L";LB[" + point + (markType == 20 ? L":+]" : L":-]");
-    }
-    // Without a node of its own the comment belongs to the node written before, or, where no
-    // node is open to hold it (first in a variation), to a node of its own.
-    if (comment && *comment) {
-        if (node.empty() && !nodeOpen) node = L";";
-        node += L"C[" + EscapeSgfText(comment) + L"]";
-    }
-    out.WriteSgfText(node);
-    return node.starts_with(L";");
-}
-
-bool WriteSgfSetupNode(SgfOutput& out, bool black, int x, int y) {
-    std::wstring node = black ? L";AB[" : L";AW[";
-    if (x == 0xFF || !AppendSgfPoint(node, x, y)) return false;
-    out.WriteSgfText(node + L"]");
-    return true;
-}
-
 std::wstring FormatSgfResult(int16_t winner, float margin) {
     if (winner <= 0) return {};
     if (winner == 3) return L"RE[0]";
