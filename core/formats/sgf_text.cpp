@@ -3,6 +3,7 @@
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
 #include "core/common/text_encoding.h"
+#include "core/common/text_scan.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ bool EndsWithNoCase(std::wstring_view text, std::wstring_view tail) {
     }
     return true;
 }
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -50,7 +49,7 @@ UINT DetectSgfCodePage(std::string_view bytes) {
         char before = bytes[i - 1];
         if (before == ';' && ++nodes >= 2) break;
         if (Lower(bytes[i]) != 'c' || Lower(bytes[i + 1]) != 'a' || bytes[i + 2] != '[') continue;
-        if (before != ';' && before != ']' && !IsBlank(static_cast<unsigned char>(before))) continue;
+        if (before != ';' && before != ']' && !IsAsciiSpace(static_cast<unsigned char>(before))) continue;
         return bytes.substr(i + 3, 5) == "UTF-8" ? CP_UTF8 : 0;
     }
     return 0;
@@ -88,7 +87,7 @@ size_t SgfTreeStart(std::wstring_view text) {
     size_t first = text.find(L'(');
     for (size_t at = first; at != std::wstring_view::npos; at = text.find(L'(', at + 1)) {
         size_t next = at + 1;
-        while (next < text.size() && IsBlank(text[next])) ++next;
+        while (next < text.size() && IsAsciiSpace(text[next])) ++next;
         if (next < text.size() && text[next] == L';') return at;
     }
     return first == std::wstring_view::npos ? text.size() : first;
