@@ -8,7 +8,12 @@
 // that cloning and re-reading records does not hand big blocks back and forth with the system
 // heap (which decommits and recommits their pages every time). Records live on the window
 // thread only, so the cache needs no lock.
+//
+// A sequence's last pool starts small and doubles as its texts need, up to a whole pool: a
+// record of many branches with a short comment each would otherwise hold 32 KB per branch.
 namespace {
+
+constexpr int32_t FirstPoolUnits = 128;
 
 constexpr int CachedPoolLimit = 64;
 wchar_t* CachedPools[CachedPoolLimit];
@@ -17,6 +22,23 @@ int CachedPoolCount = 0;
 wchar_t* TakeTextPool() {
     if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
     return new (std::nothrow) wchar_t[TextPoolUnits];
+}
+
+// Units of a last pool that holds needed units: a power of two from FirstPoolUnits, at most a
+// whole pool.
+int32_t PoolUnitsFor(int32_t needed) {
+    int32_t units = FirstPoolUnits;
+    while (units < needed && units < TextPoolUnits) units *= 2;
+    return units < TextPoolUnits ? units : TextPoolUnits;
+}
+
+wchar_t* NewPool(int32_t units) {
+    return units == TextPoolUnits ? TakeTextPool() : new (std::nothrow) wchar_t[static_cast<size_t>(units)];
+}
+
+void FreePool(wchar_t* pool, int32_t units) {
+    if (units == TextPoolUnits) ReleaseTextPool(pool);
+    else delete[] pool;
 }
 
 }  // namespace
@@ -49,7 +71,8 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
     const int32_t chunk = index / IndexRowsPerChunk;
     const bool needsPool = textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1;
     if (needsPool && textPoolCount >= TextPoolSlots) return -1;
-    // Both pieces of storage are had before either is taken in, so a refusal changes nothing.
+    // A new index chunk is taken in only once the text has its room, so a refusal changes
+    // nothing.
     TextIndexEntry* rows = nullptr;
     if (chunk >= textIndexChunkCount) {
         rows = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
@@ -57,13 +80,22 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
         std::memset(rows, 0, sizeof(TextIndexEntry) * IndexRowsPerChunk);
     }
     if (needsPool) {
-        wchar_t* pool = TakeTextPool();
+        // Only the last pool may be partial: it becomes whole before the next one starts.
+        wchar_t* pool = nullptr;
+        const int32_t units = PoolUnitsFor(length + 1);
+        if (textPoolCount == 0 || GrowLastPool(TextPoolUnits)) pool = NewPool(units);
         if (!pool) {
             delete[] rows;
             return -1;
         }
         textPools[textPoolCount++] = pool;
+        lastPoolUnits = units;
         poolUnitsUsed = 0;
+    } else if (lastPoolUnits - poolUnitsUsed < length + 1) {
+        if (!GrowLastPool(PoolUnitsFor(poolUnitsUsed + length + 1))) {
+            delete[] rows;
+            return -1;
+        }
     }
     if (rows) textIndexChunks[textIndexChunkCount++] = rows;
     wchar_t* out = textPools[textPoolCount - 1] + poolUnitsUsed;
@@ -86,6 +118,18 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
     ++textCount;
     poolUnitsUsed += length + 1;
     return index;
+}
+
+bool CKifuSequence::GrowLastPool(int32_t units) {
+    if (textPoolCount == 0 || units <= lastPoolUnits) return true;
+    wchar_t* grown = NewPool(units);
+    if (!grown) return false;
+    wchar_t*& last = textPools[textPoolCount - 1];
+    std::memcpy(grown, last, sizeof(wchar_t) * static_cast<size_t>(poolUnitsUsed));
+    FreePool(last, lastPoolUnits);
+    last = grown;
+    lastPoolUnits = units;
+    return true;
 }
 
 const wchar_t* CKifuSequence::GetText(int32_t index) const {
@@ -119,17 +163,20 @@ bool CKifuSequence::CopyTextsFrom(TextIndexEntry* const* indexChunks, int32_t in
         ok = rowCopies[c] != nullptr;
         if (ok) std::memcpy(rowCopies[c], indexChunks[c], sizeof(TextIndexEntry) * IndexRowsPerChunk);
     }
+    // Units after the last text of the last pool are never read: its copy holds just those.
+    const bool partial = unitsUsed >= 0 && unitsUsed < TextPoolUnits;
+    const int32_t lastUnits = partial ? PoolUnitsFor(unitsUsed) : TextPoolUnits;
+    auto unitsOf = [&](int32_t p) { return p == poolCount - 1 ? lastUnits : TextPoolUnits; };
     for (int32_t p = 0; p < poolCount && ok; ++p) {
-        poolCopies[p] = TakeTextPool();
+        poolCopies[p] = NewPool(unitsOf(p));
         ok = poolCopies[p] != nullptr;
-        // Units after the last text of the last pool are never read.
-        const int32_t units = p == poolCount - 1 && unitsUsed >= 0 && unitsUsed < TextPoolUnits ? unitsUsed
-                                                                                               : TextPoolUnits;
+        const int32_t units = p == poolCount - 1 && partial ? unitsUsed : TextPoolUnits;
         if (ok) std::memcpy(poolCopies[p], pools[p], sizeof(wchar_t) * units);
     }
     if (!ok) {
         for (TextIndexEntry* rows : rowCopies) delete[] rows;
-        for (wchar_t* pool : poolCopies) ReleaseTextPool(pool);
+        for (int32_t p = 0; p < poolCount; ++p)
+            if (poolCopies[p]) FreePool(poolCopies[p], unitsOf(p));
         return false;
     }
     FreeTextStore();
@@ -139,6 +186,7 @@ bool CKifuSequence::CopyTextsFrom(TextIndexEntry* const* indexChunks, int32_t in
     textPoolCount = poolCount;
     textCount = count;
     poolUnitsUsed = unitsUsed;
+    lastPoolUnits = poolCount > 0 ? lastUnits : 0;
     return true;
 }
 
