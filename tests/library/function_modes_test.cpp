@@ -47,7 +47,7 @@ protected:
         ShowWindow(window, SW_SHOWNORMAL);
         Pump();
         board = StoryFromWindow(window);
-        ASSERT_NE(board, nullptr) << IsWindow(window) << " " << MainBoard;
+        ASSERT_NE(board, nullptr);
     }
     void TearDown() override {
         if (IsWindow(window)) DestroyWindow(window);
