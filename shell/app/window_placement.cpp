@@ -35,7 +35,8 @@ void KeepWindowOnDesktop(HWND window) {
 }
 
 WindowRect PlaceMainWindow(WindowRect& stored, const RECT& desktop, bool movieMode) {
-    bool usable = stored.x > -1600 && stored.width > 0;
+    // A rectangle without height (or width) would open a window nobody can see or reach.
+    bool usable = stored.x > -1600 && stored.width > 0 && stored.height > 0;
     WindowRect r = usable ? stored : DefaultMainWindowRect;
     WindowRect before = r;
     r = KeepOnDesktop(r, desktop);
