@@ -66,6 +66,7 @@ private:
     int nesting_ = 0;
     bool ff4_ = false;
     bool olderForm_ = false;
+    bool zeroHandicap_ = false;           // HA[0]: black stones before the moves are set-up stones
     bool firstMoveTest_ = false;          // older form: the new branch's first move decides its kind
     std::vector<VariationFrame> frames_;  // standard form
     std::vector<uint8_t> pushedAt_;       // older form: the "(" at each depth put a sequence on the path
@@ -105,6 +106,7 @@ void SgfTreeReader::TakeToken(SgfToken token) {
     default:
         break;
     }
+    if (token == SgfHA && reader_.Number() == 0) zeroHandicap_ = true;
     if (TakeSgfGameInfo(reader_, token, info_, result_.pool)) {
         ApplySgfGameInfoToken(token, info_, entry_, members_, external_);
         if (token == SgfAP && reader_.Value().starts_with(SgfProgramPrefix)) {
@@ -172,10 +174,13 @@ void SgfTreeReader::AddSetupStone(const NodeItem& item) {
     bool black = item.token == SgfAB;
     int& last = board_.lastMoveOfLine;
     bool beforeMoves = last <= 1;
-    bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10);
+    bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10) || zeroHandicap_;
     if (beforeMoves && setupFlags) {
         KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
-        if (current_->AppendEntry(e)) ++current_->leadingSetupCount;
+        // Leading set-up stones stay in front of a comment or mark read before them (a root
+        // comment in a node of its own): the line's start is its stones.
+        bool inFront = current_->entryCount > current_->leadingSetupCount;
+        if (inFront ? current_->InsertEntry(0, e, false) : current_->AppendEntry(e)) ++current_->leadingSetupCount;
         last = 0;
     } else if (black && beforeMoves) {
         // A stone given before the moves without setup flags is a handicap stone.
@@ -191,12 +196,6 @@ void SgfTreeReader::AddSetupStone(const NodeItem& item) {
 KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     bool black = item.token == SgfB;
     int& last = board_.lastMoveOfLine;
-    if (!black && last < 1 && board_.handicapCount == 0) {
-        // White moves first: black passed.
-        KifuEntry pass = MakeKifuEntry(KindPass, 1, PassPoint, PassPoint);
-        current_->AppendEntry(pass);
-        last = 1;
-    }
     if (olderForm_ && firstMoveTest_) {
         // The branch's first move has the colour of the line's move it branched at: it is
         // played instead of that move, so the branch is a reference sequence.
@@ -207,6 +206,12 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
                 link->linkFlags = SequenceReference;
         }
         firstMoveTest_ = false;
+    }
+    if (black != ((last + 1) % 2 == 1)) {
+        // Colour follows the move number: a move of the colour that has just played (White
+        // first, two moves of one colour in a row) keeps its colour behind a pass of the other.
+        KifuEntry pass = MakeKifuEntry(KindPass, last + 1, PassPoint, PassPoint);
+        if (current_->AppendEntry(pass)) last = last + 1;
     }
     bool pass = item.x == PassPoint;
     KifuEntry e = MakeKifuEntry(pass ? KindPass : (black ? KindBlack : KindWhite), last + 1, item.x, item.y);
