@@ -7,6 +7,7 @@
 #include "shell/board/board_timer.h"
 #include "shell/files/board_read_host.h"
 #include "shell/board/go_story.h"
+#include "shell/buttons/tooltip_table.h"
 #include "shell/panels/status_notices.h"
 
 namespace {
@@ -54,6 +55,12 @@ public:
         if (!LayoutBusy) board_->LayoutWindows(sizeType, packedSize);
     }
     void Moved() override { DestroyAlarmMark(true); }
+    void Activated(bool clipboardHasText) override {
+        if (!board_) return;
+        board_->clipboardHasText = clipboardHasText ? 1 : 0;
+        board_->UpdateCommandStates();
+    }
+    const wchar_t* TooltipText(UINT_PTR id) override { return ::TooltipText(id); }
     void Step(int direction) override {
         if (!board_) return;
         if (direction > 0)

@@ -62,6 +62,26 @@
 #define IDC_COLUMN_LABELS 1006
 #define IDC_ROW_LABELS 1007
 
+// The count panel's controls; its buttons carry the board's command ids (32842-32845).
+#define IDC_WHITE_NAME 1037
+#define IDC_WHITE_CAPTURES 1038
+#define IDC_BLACK_NAME 1039
+#define IDC_BLACK_CAPTURES 1040
+#define IDC_TURN_WHITE 1041
+#define IDC_TURN_BLACK 1042
+#define IDC_HANDICAP_TEXT 1043
+#define IDC_COUNT_WHITE_SCORE 1064
+#define IDC_COUNT_BLACK_SCORE 1065
+#define IDC_COUNT_BOARD_DIFF 1066
+#define IDC_COUNT_FRAME 1067
+#define IDC_COUNT_RESULT 1068
+#define IDC_COUNT_BLACK_STONE 1070
+#define IDC_COUNT_WHITE_STONE 1071
+#define IDC_COUNT_FALSE_EYE 1072
+#define IDC_COUNT_RIGHT_OTHER 1073
+#define IDC_COUNT_ALTERNATE 1079
+#define IDC_COUNT_HELP 1162
+
 // The story board's panels: the Go-book side panel with its text pane, contents tree and
 // reference-board picture, the pattern-search panel and the Go-book play panel.
 #define IDD_BOOK_SIDE_PANEL 134

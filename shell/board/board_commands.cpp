@@ -10,6 +10,7 @@
 #include "shell/app/single_instance.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
+#include "shell/panels/count_panel.h"
 
 uint8_t DebugSwitch = 0;
 uint8_t EnableAllCommands = 0;
@@ -32,6 +33,8 @@ HANDLER(PassToStory) {
 HANDLER(ChooseCountMode) {
     const UINT id = LOWORD(wParam);
     board.countMode = id == 1070 ? 3 : id == 1071 ? 4 : 2;
+    if (board.countPanel)
+        ShowClickMode(board.countPanel, board.countMode, board.rightButtonOtherColour, board.alternateColours);
     return Done;
 }
 HANDLER(RightButtonOtherColour) {
@@ -175,6 +178,7 @@ HANDLER(ToggleNumbers) {
     if (LOWORD(wParam) == 32788) board.showNumbers = !board.showNumbers;
     else board.branchFromOne = !board.branchFromOne;
     board.numbersOn = board.showNumbers || board.branchFromOne;
+    if (board.isMainBoard) SetMenuCheck(LOWORD(wParam), LOWORD(wParam) == 32788 ? board.showNumbers : board.branchFromOne);
     board.RefreshView();
     return Done;
 }
@@ -189,10 +193,22 @@ HANDLER(StopAnimation) {
 
 // --- Territory counting ---
 
-HANDLER(ToggleCountMode) { return Done; }
-HANDLER(Recount) { return DoneWithoutTail; }
-HANDLER(StoreCountResult) { return Done; }
-HANDLER(ToggleCountDetection) { return Done; }
+HANDLER(ToggleCountMode) {
+    board.ToggleCountMode();
+    return Done;
+}
+HANDLER(Recount) {
+    if (board.countingMode) board.ShowCount();
+    return DoneWithoutTail;
+}
+HANDLER(StoreCountResult) {
+    if (board.countingMode) board.StoreCountResult();
+    return Done;
+}
+HANDLER(ToggleCountDetection) {
+    if (board.countingMode) board.ToggleCountDetection();
+    return Done;
+}
 
 // --- Correspondence ---
 

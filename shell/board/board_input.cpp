@@ -165,8 +165,9 @@ void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     if (problemPanelShown && !problemEditing) return;
     if (freeHandicapRunning) return;  // the free handicap placement takes the click
     if (FlashTakesClick(column, row)) return;
-    // A click on a stone selects its move, or counts it; neither is built yet.
-    if (IsPlayedStone(Cell(column, row).stone) || countingMode) return;
+    if (countingMode) return OnCountClick(&Cell(column, row), keyFlags, true);
+    // A click on a stone selects its move; that is not built yet.
+    if (IsPlayedStone(Cell(column, row).stone)) return;
     if (JumpToHint(column, row, keyFlags)) return;
     if (correctionInsert) {
         UpdateCommandStates();
@@ -199,7 +200,10 @@ void CIgoBoard::OnBoardRButtonDown(HWND window, UINT keyFlags, LPARAM position) 
     ClearStatusText();
     POINT point;
     const bool onPoint = PointFromMouse(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)), &point);
-    if (countingMode && rightButtonOtherColour) return;  // counting with the other colour comes later
+    if (countingMode && rightButtonOtherColour) {
+        if (onPoint) OnCountClick(&Cell(point.x, point.y), keyFlags, false);
+        return;
+    }
     if (problemPanelShown && !problemEditing) {
         if (stonePanelMode && stonePanelColour == 0 && gameEntry && onPoint)
             ToggleSetupStone(point.x, point.y, KindSetupWhite);

@@ -110,14 +110,9 @@ RECT CIgoBoard::PlacePanels(int right, int pictureH, int pictureY, int clientW, 
     if (sidePanel) SetWindowPos(sidePanel, nullptr, x, subBarHeight, width, height, Keep);
     for (HWND panel : {countPanel, freeHandicapPanel})
         if (panel) SetWindowPos(panel, nullptr, x, subBarHeight, 0, 0, Keep | SWP_NOSIZE);
-    int subW = 0;
-    if (subButtonBox) {
-        SetWindowPos(subButtonBox, nullptr, x, 4, 0, 0, Keep | SWP_NOSIZE);
-        RECT r = {};
-        GetWindowRect(subButtonBox, &r);
-        subW = r.right - r.left;
-    }
-    if (mainButtonBox) SetWindowPos(mainButtonBox, nullptr, x + subW, 4, 0, 0, Keep | SWP_NOSIZE);
+    if (subButtonBox) SetWindowPos(subButtonBox, nullptr, x, 4, 0, 0, Keep | SWP_NOSIZE);
+    // The main box stands right of the panel column, which is at least as wide as the sub box.
+    if (mainButtonBox) SetWindowPos(mainButtonBox, nullptr, x + width, 4, 0, 0, Keep | SWP_NOSIZE);
     return RECT{x, subBarHeight, width, height};
 }
 

@@ -13,6 +13,8 @@
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/buttons/button_box.h"
+#include "shell/panels/count_panel.h"
 
 namespace {
 
@@ -79,16 +81,13 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     ShowWindow(board->boardWindow, SW_SHOWNA);
     DragAcceptFiles(board->boardWindow, TRUE);
     RECT r = {};
-    board->mainButtonBox = MakeHostDialog(board->isMainBoard ? IDD_MAIN_BUTTONS : IDD_REVIEW_BUTTONS, board->boardWindow);
+    CreateButtonBoxes(*board);
     if (board->mainButtonBox) {
-        SetWindowPos(board->mainButtonBox, nullptr, 4, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(board->mainButtonBox, SW_SHOWNA);
         GetWindowRect(board->mainButtonBox, &r);
         board->mainBarWidth = r.right - r.left + 6;
     }
-    board->subButtonBox = MakeHostDialog(IDD_SUB_BUTTONS, board->boardWindow);
     if (board->subButtonBox) {
-        SetWindowPos(board->subButtonBox, nullptr, 400, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ShowWindow(board->subButtonBox, SW_SHOWNA);
         GetWindowRect(board->subButtonBox, &r);
         board->subBarWidth = r.right - r.left;
@@ -98,7 +97,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
-    board->countPanel = MakeHostDialog(IDD_COUNT_PANEL, board->boardWindow);
+    board->countPanel = CreateCountPanel(board->boardWindow);
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);
     board->rowLabelWindow = GetDlgItem(board->boardWindow, IDC_ROW_LABELS);

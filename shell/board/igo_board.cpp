@@ -9,6 +9,9 @@
 #include "core/storage/settings_record.h"
 #include "shell/board/board_timer.h"
 #include "shell/board/settings_dialog_hook.h"
+#include "shell/buttons/button_box.h"
+#include "shell/buttons/tooltip_table.h"
+#include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
 CIgoBoard* MainBoard = nullptr;
@@ -56,10 +59,15 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
     LoadDisplayState();
     pendingSampleImport = library_->LoadTables(dataFolder) ? 1 : 0;
     InitGameList();
+    commandTable = MergeCommandTables(isMainBoard != 0);
     activeDialog = nullptr;
 }
 
 CIgoBoard::~CIgoBoard() {
+    if (countingMode) FreeCountRegions();
+    mainButtons.reset();
+    subButtons.reset();
+    if (isMainBoard) FreeTooltipTexts();
     if (popupMenu) DestroyMenu(popupMenu);
     popupMenu = nullptr;
     FreeGroups();
@@ -147,11 +155,7 @@ void CIgoBoard::RunSettingsDialog(int kind) {
 
 // --- Virtual operations with bodies here ---
 
-void CIgoBoard::RefreshCommandButton(int commandId, int state) {
-    // The sub button box shows the state; until it has buttons the state is sent to it as a
-    // message that its procedure may answer.
-    if (subButtonBox) SendMessageW(subButtonBox, WM_APP + 1, static_cast<WPARAM>(commandId), state);
-}
+void CIgoBoard::RefreshCommandButton(int commandId, int state) { ShowReplayButtonState(*this, commandId, state); }
 
 void CIgoBoard::SetStatusText(const wchar_t* format, ...) {
     if (!statusBar) return;
@@ -171,10 +175,15 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
 }
 
 void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int, int) {}
+void CIgoBoard::ShowCaptures(int colour, int count) {
+    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
+}
 void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
-void CIgoBoard::UpdateCommandStates() {}
+void CIgoBoard::UpdateCommandStates() {
+    SyncButtonLayouts(*this);
+    ::UpdateCommandStates(*this);
+}
 
 // The operations whose content the story board gives.
 void CIgoBoard::ApplyTextFont() {}

@@ -13,9 +13,14 @@
 
 #include "core/storage/data_folder.h"
 #include "core/rules/go_rules.h"
+#include "core/rules/territory_count.h"
 #include "core/storage/library_records.h"
 #include "shell/board/board_library.h"
 #include "shell/board/igo_board_base.h"
+#include "shell/commands/command_states.h"
+
+class CMainBottons;
+class CSubButtons;
 
 // One coordinate label: its text and the box it is centred in (board window pixels).
 struct StripLabel {
@@ -113,7 +118,7 @@ public:
     // One move back (the Left key, command 32783); acrossBranches (command 32864) leaves the
     // shown branch when the step goes before its first move.
     virtual void StepBack(bool acrossBranches);
-    // Refreshes the enabled state of the commands (filled in with the command states).
+    // Recomputes and applies the enabled and ticked state of every command (menu and buttons).
     virtual void UpdateCommandStates();
 
     // --- Panel windows (the panels shown over the side panel's area, at most four) ---
@@ -176,6 +181,30 @@ public:
     // when the board is shown at 40 % of its picture or less; null to keep the current cursor.
     HCURSOR CursorAtPoint(int x, int y);
 
+    // --- Territory counting (board_count.cpp) ---
+
+    // Command 32842: count mode on (the count panel over the side panel, the position copied,
+    // analysed and counted) or off again (the position of the shown move rebuilt with redraw).
+    void ToggleCountMode();
+    void EnterCountMode();
+    void LeaveCountMode(bool redraw);
+    // Counts territory and prisoners and shows the scores ("再計算"); applies the analysis's
+    // dead stones and false eyes first when they are pending.
+    void ShowCount();
+    // Writes the count's result into the open game's entry (main board only; refused for a
+    // protected game).
+    void StoreCountResult();
+    // Command 32845: the dead-stone and false-eye detection on (analysed again) or off.
+    void ToggleCountDetection();
+    // The analysis of the counted position; without an endgame the detection turns off.
+    void AnalyseCount();
+    // Puts back what the analysis changed and counts again.
+    void ReleaseDetection();
+    // A click on cell in count mode (keys: the mouse message's key flags).
+    void OnCountClick(PointCell* cell, UINT keys, bool leftButton);
+    // Takes the stones of cell's region (or group, unless regionOnly) off as dead or puts them back.
+    void ToggleDeadGroup(PointCell* cell, bool takeOff, bool byAnalysis, bool regionOnly);
+
     // --- Commands (command_dispatcher.cpp) ---
 
     // Turns a WM_COMMAND (low word of wParam the id) received by window into the board's
@@ -221,6 +250,9 @@ public:
     HWND sidePanel = nullptr, ownSidePanel = nullptr;
     HWND countPanel = nullptr, freeHandicapPanel = nullptr;
     HWND mainButtonBox = nullptr, subButtonBox = nullptr;
+    std::unique_ptr<CMainBottons> mainButtons;   // the boxes of mainButtonBox and subButtonBox
+    std::unique_ptr<CSubButtons> subButtons;
+    std::vector<CommandStateRow> commandTable;   // the board's merged command-state table
     HWND columnLabelWindow = nullptr, rowLabelWindow = nullptr;
     HWND toolbarWindow = nullptr;
     HWND statusBar = nullptr;
@@ -261,6 +293,8 @@ public:
     uint8_t correctionInsert = 0, correctionOverlay = 0, freeHandicapGame = 0, freeHandicapRunning = 0;
     int32_t countMode = 0;
     uint8_t rightButtonOtherColour = 1, alternateColours = 0;
+    uint8_t countDetection = 0, detectedMarksPending = 0;
+    CountPosition countPosition{*this};  // the counted copy of the position (its count map)
     int32_t lastMenuId = -1;
     uint8_t contextMenuSource = 0;     // 1 board menu, 2 record-list menu open; 0 a click
     POINT contextPoint = {-1, -1};     // board point of the right click that opened the menu

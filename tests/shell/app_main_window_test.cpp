@@ -177,7 +177,7 @@ void OnDialog(const wchar_t* caption, Body body) {
     static const wchar_t* wanted;
     pending = &body;
     wanted = caption;
-    SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+    SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
         HWND dialog = FindWindowW(L"#32770", wanted);
         if (!dialog) return;
         KillTimer(nullptr, id);

@@ -64,7 +64,7 @@ protected:
         } search{processes[index].dwProcessId, nullptr};
         for (int i = 0; i < 300 && !search.found; ++i) {
             EnumWindows(
-                [](HWND w, LPARAM l) -> BOOL {
+                [](HWND w, LPARAM l) CALLBACK -> BOOL {
                     auto* s = reinterpret_cast<Search*>(l);
                     DWORD pid = 0;
                     GetWindowThreadProcessId(w, &pid);

@@ -60,7 +60,7 @@ std::map<int, std::wstring> Strings(HMODULE module) {
     std::vector<int> blocks;
     EnumResourceNamesW(
         module, RT_STRING,
-        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) CALLBACK -> BOOL {
             if (IS_INTRESOURCE(name))
                 reinterpret_cast<std::vector<int>*>(param)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
             return TRUE;
@@ -79,7 +79,7 @@ std::vector<int> DialogIds(HMODULE module) {
     std::vector<int> ids;
     EnumResourceNamesW(
         module, RT_DIALOG,
-        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) CALLBACK -> BOOL {
             if (IS_INTRESOURCE(name))
                 reinterpret_cast<std::vector<int>*>(param)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
             return TRUE;

@@ -1,0 +1,67 @@
+#include "shell/panels/count_panel.h"
+
+#include "core/common/app_globals.h"
+#include "core/common/string_table.h"
+#include "core/common/text_format.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr int StringCaptures = 12603;
+constexpr int StringDetectionOn = 11017;   // the button offers to clear what was found
+constexpr int StringDetectionOff = 11018;  // the button offers to find it again
+
+}  // namespace
+
+INT_PTR CALLBACK CountPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: return TRUE;
+        case WM_COMMAND: {
+            HWND board = GetParent(panel);
+            HWND host = board ? GetParent(board) : nullptr;
+            if (host) PostMessageW(host, WM_COMMAND, wParam, lParam);
+            return TRUE;
+        }
+        default: return FALSE;
+    }
+}
+
+HWND CreateCountPanel(HWND parent) {
+    return CreateDialogParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_COUNT_PANEL), parent, CountPanelProc, 0);
+}
+
+void ClearCountTexts(HWND panel) {
+    for (int id : {IDC_COUNT_WHITE_SCORE, IDC_COUNT_BLACK_SCORE, IDC_COUNT_BOARD_DIFF, IDC_COUNT_RESULT})
+        SetDlgItemTextW(panel, id, L"");
+}
+
+void ShowCountTexts(HWND panel, const CountTexts& texts) {
+    SetDlgItemTextW(panel, IDC_COUNT_WHITE_SCORE, texts.white.c_str());
+    SetDlgItemTextW(panel, IDC_COUNT_BLACK_SCORE, texts.black.c_str());
+    SetDlgItemTextW(panel, IDC_COUNT_BOARD_DIFF, texts.board.c_str());
+    SetDlgItemTextW(panel, IDC_COUNT_RESULT, texts.result.c_str());
+}
+
+void ShowDetectionState(HWND panel, bool on) {
+    SetDlgItemTextW(panel, 32845, LoadStringObject(on ? StringDetectionOn : StringDetectionOff).c_str());
+}
+
+void ShowClickMode(HWND panel, int countMode, bool rightButtonOtherColour, bool alternateColours) {
+    CheckDlgButton(panel, IDC_COUNT_FALSE_EYE, countMode == 2 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(panel, IDC_COUNT_BLACK_STONE, countMode == 3 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(panel, IDC_COUNT_WHITE_STONE, countMode == 4 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(panel, IDC_COUNT_RIGHT_OTHER, rightButtonOtherColour ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(panel, IDC_COUNT_ALTERNATE, alternateColours ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void ShowPanelCaptures(HWND panel, int colour, int count) {
+    if (colour != 1 && colour != 2) return;
+    const std::wstring text = FormatText(20, LoadStringObject(StringCaptures).c_str(), count);
+    SetDlgItemTextW(panel, colour == 1 ? IDC_BLACK_CAPTURES : IDC_WHITE_CAPTURES, text.c_str());
+}
+
+void ShowPanelTurn(HWND panel, int nextMove) {
+    const bool black = (nextMove & 1) != 0;
+    EnableWindow(GetDlgItem(panel, IDC_TURN_BLACK), black);
+    EnableWindow(GetDlgItem(panel, IDC_TURN_WHITE), !black);
+}
