@@ -59,4 +59,8 @@ void LibraryTables::GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToF
     canMoveToFinished = registry.typePresence[6];
 }
 
+void LibraryTables::DeleteGameEntry(int id) {
+    if (games) games->DeleteGameEntry(id);
+}
+
 std::unique_ptr<BoardLibrary> MakeLibraryTables() { return std::make_unique<LibraryTables>(); }

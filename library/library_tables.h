@@ -24,6 +24,7 @@ public:
     MemberRecord* GetMember(int id, int mask) override;
     int CloudGameCount() override;
     void GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) override;
+    void DeleteGameEntry(int id) override;
 
     GroupRegistry registry;
     MemberTable members;

@@ -83,9 +83,28 @@ public:
     void StoreState(SettingsRecord&) override {
         if (board_) board_->StoreStateInSettings();
     }
+    // A shell dialog over the main window becomes the board's active dialog while it is open;
+    // closing clears it only when it is still that dialog.
+    void SetActiveDialog(HWND dialog) override {
+        if (!board_) return;
+        if (dialog) {
+            if (GetParent(dialog) != board_->hostWindow) return;
+            board_->activeDialog = shellDialog_ = dialog;
+            return;
+        }
+        if (shellDialog_ && board_->activeDialog == shellDialog_) board_->activeDialog = nullptr;
+        shellDialog_ = nullptr;
+    }
+    bool KeepUnsentMail() override { return board_ && board_->ConfirmUnsentMail(); }
+    void SaveGameBeforeExit() override {
+        if (!board_) return;
+        board_->DiscardScratchGame();
+        board_->library().SaveCurrentGame(*board_, true);
+    }
 
 private:
     CGoStory* board_ = nullptr;
+    HWND shellDialog_ = nullptr;  // the shell dialog last made the active dialog
 };
 
 MainBoardPlug Plug;

@@ -31,6 +31,7 @@
 #define IDC_VERSION_LINE 1178
 #define IDC_SUPPORT_SITE 1003
 #define IDC_INQUIRY_MAIL 1151
+#define IDC_INQUIRY_NOTE 1180  // the line above the inquiry button
 #define IDC_SIZE_640 1205
 #define IDC_SIZE_704 1206
 #define IDC_SIZE_768 1207

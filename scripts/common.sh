@@ -1,6 +1,10 @@
 # Shared paths and helpers of the build and test scripts (sourced, not run).
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
+
+# A failing step names itself before the script ends (set -e alone ends it silently).
+set -E
+trap 'echo "${0##*/}: step failed (exit $?): $BASH_COMMAND" >&2' ERR
 DEPS="$BUILD/deps"
 
 triplet_of() { case "$1" in i686) echo i686-w64-mingw32 ;; x86_64) echo x86_64-w64-mingw32 ;; esac; }
@@ -41,13 +45,15 @@ wine_env() {
   export WINESERVER; WINESERVER=$(wine_server "$arch")
 }
 
-# Creates the prefix once, with the Japanese font substitutes the program's face names need.
+# Creates the prefix once, with the font substitutes the program's face names need: the
+# Japanese faces, and the English interface's dialog face, which Wine draws with its own
+# scalable Tahoma.
 wine_prefix() {
   local arch=$1 kind=${2:-tests}
   wine_env "$arch" "$kind"
-  [ -f "$WINEPREFIX/.banrei-ready-2" ] && return 0
+  [ -f "$WINEPREFIX/.banrei-ready-3" ] && return 0
   rm -rf "$WINEPREFIX"
-  "$WINELOADER" wineboot -i >/dev/null 2>&1 || true
+  "$WINELOADER" wineboot -i >/dev/null 2>&1 || echo "wine: wineboot reported a problem creating $WINEPREFIX" >&2
   local reg="$BUILD/fonts-$arch.reg"
   cat > "$reg" <<'REG'
 Windows Registry Editor Version 5.00
@@ -64,14 +70,16 @@ Windows Registry Editor Version 5.00
 "ＭＳ Ｐ明朝"="IPAPMincho"
 "Meiryo"="IPAPGothic"
 "メイリオ"="IPAPGothic"
+"Microsoft Sans Serif"="Tahoma"
 REG
   if [ "$kind" = tests ]; then
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1280x1024"\n' >> "$reg"
   fi
   iconv -f UTF-8 -t UTF-16LE "$reg" | { printf '\xff\xfe'; cat; } > "$reg.u16"
-  "$WINELOADER" regedit /S "$(winepath_of "$reg.u16")" >/dev/null 2>&1 || "$WINELOADER" regedit "$reg.u16" >/dev/null 2>&1
-  "$WINESERVER" -w
-  touch "$WINEPREFIX/.banrei-ready-2"
+  "$WINELOADER" regedit /S "$(winepath_of "$reg.u16")" >/dev/null 2>&1 || "$WINELOADER" regedit "$reg.u16" >/dev/null 2>&1 \
+    || { echo "wine: could not write the font substitutes into $WINEPREFIX ($WINELOADER regedit failed)" >&2; return 1; }
+  "$WINESERVER" -w || { echo "wine: $WINESERVER did not finish setting up $WINEPREFIX" >&2; return 1; }
+  touch "$WINEPREFIX/.banrei-ready-3"
 }
 
 winepath_of() { echo "Z:$(echo "$1" | sed 's#/#\\#g')"; }

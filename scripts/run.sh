@@ -8,8 +8,14 @@ bash "$here/setup.sh"
 arch=$(test_arch)
 BANREI_NO_TESTS=1 bash "$here/build.sh" "$arch" Banrei
 wine_prefix "$arch" run
-# Wine reads the locale name itself (Japanese by default); no Linux locale needs to exist.
-locale=${LC_ALL:-ja_JP.UTF-8}
+# Wine reads the locale name itself (Japanese by default, English for the English interface
+# asked for with LOCALE=<id>); no Linux locale needs to exist.
+locale=ja_JP.UTF-8
+for a in "$@"; do
+  n=${a#LOCALE=}
+  if [ "$n" != "$a" ] && [[ "$n" =~ ^[0-9]+$ ]] && (( (10#$n & 0xFF) != 0x11 )); then locale=en_US.UTF-8; fi
+done
+locale=${LC_ALL:-$locale}
 exe="$BUILD/$arch/bin/Banrei.exe"
 # A record file given as a path of this machine is handed to the program as a Windows path.
 args=()
@@ -20,5 +26,8 @@ set -- "${args[@]+"${args[@]}"}"
 if [ -n "${DISPLAY:-}" ]; then
   exec env LC_ALL="$locale" "$WINELOADER" "$exe" "$@"
 else
+  echo "run: no DISPLAY is set, so Banrei starts on an invisible virtual display (Xvfb) and ends with it." >&2
+  echo "run: to see it, run this command in a desktop session, or start a display first and look at it:" >&2
+  echo "run:   Xvfb :9 -screen 0 1280x1024x24 & DISPLAY=:9 bash scripts/run.sh ...; import -display :9 -window root shot.png" >&2
   exec env LC_ALL="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$WINELOADER" "$exe" "$@"
 fi

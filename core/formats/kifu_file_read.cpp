@@ -62,8 +62,10 @@ void FinishName(KifuReadHost& host, GameEntry& entry, int mode, const std::wstri
         if (std::optional<std::wstring> unique = host.MakeUniqueGameName(entry)) entry.name = *unique;
 }
 
-void SetBoardSize(BoardModel& board, const GameEntry& entry) {
-    board.SetLineCount(entry.smallBoard == 1 ? 13 : 19);
+void SetBoardSize(BoardModel& board, KifuReadHost& host, const GameEntry& entry) {
+    const bool small = entry.smallBoard == 1;
+    if (host.SetBoardSize(small)) return;
+    board.SetLineCount(small ? 13 : 19);
     BoardMaxIndex = board.maxIndex;
 }
 
@@ -150,7 +152,7 @@ bool ReadKifuFile(BoardModel& board, KifuReadHost& host, const wchar_t* path, in
     main.handicapCount = board.handicapCount;
     if (board.handicapCount > 1) main.displayOffset = -1;
     board.displayOffset = main.displayOffset;
-    SetBoardSize(board, entry);
+    SetBoardSize(board, host, entry);
     if (!external) ++board.recordChangeCount;
     host.RecordRead(entry, mode, NextMoveOf(main), !external);
     return true;

@@ -39,6 +39,9 @@ public:
     virtual void SetCurrentGame(int) {}
     // The board's entry is now entry (owned by the library or by this host).
     virtual void SetBoardEntry(GameEntry*) {}
+    // The record is 13 x 13 (else 19 x 19): true when the host sized its board itself (a board
+    // in a window also resizes its coordinate strips); false leaves the sizing to the reader.
+    virtual bool SetBoardSize(bool /*is13x13*/) { return false; }
     // The import option that merges branches continuing their line.
     virtual bool MergeContinuationOption() { return false; }
     // The board is in the problem-collection mode and the library has a problem group.

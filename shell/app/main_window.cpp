@@ -63,13 +63,10 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT OnSize(HWND window, WPARAM wParam, LPARAM lParam) {
+// The board's layout stores the window's rectangle once the size has passed its minimum, so a
+// window that is too small is never remembered.
+LRESULT OnSize(HWND, WPARAM wParam, LPARAM lParam) {
     if (wParam == SIZE_MINIMIZED) return 0;
-    if (wParam != SIZE_MAXIMIZED) {
-        RECT r;
-        GetWindowRect(window, &r);
-        Settings.mainWindowRect = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    }
     BoardHooks().Layout(static_cast<UINT>(wParam), lParam);
     return 0;
 }

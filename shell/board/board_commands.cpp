@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "core/common/message_box.h"
+#include "core/common/string_table.h"
 #include "core/storage/data_folder.h"
 #include "core/storage/settings_record.h"
 #include "shell/app/single_instance.h"
+#include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
+#include "shell/files/sgf_save.h"
 #include "shell/panels/count_panel.h"
 
 uint8_t DebugSwitch = 0;
@@ -18,6 +21,15 @@ uint8_t EnableAllCommands = 0;
 namespace {
 
 using enum CommandResult;
+
+constexpr int StringRevertCaption = 11206, StringRevertQuestion = 11207;
+constexpr int StringClearCaption = 11208, StringClearQuestion = 11209;
+constexpr int ModeLabelId = 1036;  // the sub button box's label of the function mode
+
+// A yes/no question whose caption and text are strings of the string table.
+bool AskQuestion(int caption, int text) {
+    return AskYesNo(LoadStringObject(caption).c_str(), L"%s", LoadStringObject(text).c_str());
+}
 #define HANDLER(name) CommandResult name([[maybe_unused]] CIgoBoard& board, [[maybe_unused]] HWND window, \
                                          [[maybe_unused]] WPARAM wParam)
 
@@ -51,7 +63,6 @@ HANDLER(PanelHelp) {
     if (LOWORD(wParam) == 1173 && board.problemPanelShown) board.ShowPanelHelp();
     return Done;  // the help topics come with the help viewer
 }
-HANDLER(WindowSizeDialog) { return Done; }
 HANDLER(EndFreeHandicap) { return Done; }
 HANDLER(GameComboChanged) {
     if (HIWORD(wParam) != CBN_SELCHANGE || !board.subButtonBox) return Done;
@@ -82,15 +93,22 @@ HANDLER(OpenCopiedKifu) {
     board.ConfirmUnsentMail();
     return Done;
 }
-// Ctrl+S saves the game that is open; it never throws the scratch game away.
+// Ctrl+S: the scratch game is dropped (unless the settings keep it), then the current game
+// is saved without a question.
 HANDLER(SaveCurrentState) {
+    board.DiscardScratchGame();
     board.library().SaveCurrentGame(board, false);
     return Done;
 }
-HANDLER(SaveAsSgf) { return Done; }
+HANDLER(SaveAsSgf) {
+    if (board.currentGameId >= 0) SaveRecordAsSgf(board);
+    return Done;
+}
+// The question is asked only when the library can read the game back in.
 HANDLER(RevertRecord) {
-    if (AskYesNo(L"棋譜の変更を元に戻す", L"棋譜を元の状態に戻しても良いですか\n元に戻すと現在の状態を復元することは出来ません。"))
-        (void)board;  // reloading the game comes with the game library
+    if (!board.library().CanReopenGame()) return Done;
+    if (AskQuestion(StringRevertCaption, StringRevertQuestion) && board.currentGameId >= 0)
+        board.library().OpenGame(board, -1);
     return Done;
 }
 HANDLER(OpenBoardDataFolder) {
@@ -103,7 +121,22 @@ HANDLER(LoadDemoRecords) { return Done; }
 // --- Function modes and windows ---
 
 HANDLER(SwitchFunctionMode) { return Done; }
-HANDLER(EnterBookMode) { return Done; }
+HANDLER(EnterBookMode) {
+    if (board.recordChangeCount > 0 && !board.bookPlay && board.isMainBoard)
+        board.library().SaveCurrentGameOnLeave(board);
+    board.recordChangeCount = 0;
+    board.StopAnimation();
+    board.LeaveCountMode(false);
+    board.LeaveFlashMode(0);
+    board.functionMode = ModeBook;
+    board.EndStonePlacement();
+    board.OnFunctionModeChange(ModeBook);
+    board.functionMode = ModeBook;
+    if (board.subButtonBox) SetDlgItemTextW(board.subButtonBox, ModeLabelId, L"碁ブックモード");
+    board.StoreStateInSettings();
+    SyncButtonLayouts(board);
+    return Done;
+}
 HANDLER(EnterSearch) { return Done; }
 HANDLER(ToggleFinishedGroupView) { return Done; }
 HANDLER(MoveGameToFinishedGroup) { return Done; }
@@ -115,8 +148,7 @@ HANDLER(OpenOrCloseReview) { return Done; }
 HANDLER(NewGame) { return Done; }
 HANDLER(EditGameInfo) { return Done; }
 HANDLER(ClearRecord) {
-    if (AskYesNo(L"棋譜のクリア", L"棋譜をクリアしてもよいですか？\nクリアすると元に戻すことは出来ません。"))
-        board.InitializeGame();
+    if (AskQuestion(StringClearCaption, StringClearQuestion)) board.InitializeGame();
     return Done;
 }
 HANDLER(TakeBack) {
@@ -141,7 +173,10 @@ HANDLER(PlayAtContextPoint) {
     board.PlayAtContextPoint();
     return Done;
 }
-HANDLER(CorrectPosition) { return Done; }
+HANDLER(CorrectPosition) {
+    board.CorrectPosition();
+    return Done;
+}
 HANDLER(PlaceOutOfSequenceStone) {
     board.PlaceOutOfSequenceStone(LOWORD(wParam) == 32910 ? KindSetupBlack : KindSetupWhite);
     return Done;
@@ -245,6 +280,7 @@ HANDLER(ShowAnswerPanel) {
 
 // --- Help and debug ---
 
+HANDLER(HelpForSituation) { return Done; }  // the help topics come with the help viewer
 HANDLER(ShowHelp) { return Done; }
 HANDLER(ToggleDebug) {
     DebugSwitch = !DebugSwitch;
@@ -282,7 +318,7 @@ const std::pair<UINT, CommandHandler> TableRows[] = {
     {32803, ShowGameList}, {32963, ShowRecordSelectDialog}, {32828, ShowGroupList}, {32801, ShowMemberList},
     {32907, ShowResultLog}, {32835, RunSettings}, {32914, RunSettings}, {32909, ToggleSgfAssociation},
     {32928, ShowAnswerPanel},
-    {32947, ShowHelp}, {32959, ShowHelp}, {32958, ShowHelp}, {32950, ShowHelp}, {32951, ShowHelp},
+    {32947, HelpForSituation}, {32959, ShowHelp}, {32958, ShowHelp}, {32950, ShowHelp}, {32951, ShowHelp},
     {32952, ShowHelp}, {32953, ShowHelp}, {32954, ShowHelp}, {32956, ShowHelp}, {32955, ShowHelp},
     {32960, ShowHelp}, {32961, ShowHelp}, {32962, ShowHelp}, {32957, ShowHelp},
     {32813, ToggleDebug}, {32905, ToggleEnableAll},
@@ -292,12 +328,37 @@ const std::pair<UINT, CommandHandler> TableRows[] = {
     {32982, PassToStory},
 };
 
+// 717 (Ctrl+Shift+F5) is not here: the main window opens its window-size dialog itself.
 const std::pair<UINT, CommandHandler> SpecialRows[] = {
-    {717, WindowSizeDialog}, {1070, ChooseCountMode}, {1071, ChooseCountMode}, {1072, ChooseCountMode},
+    {1070, ChooseCountMode}, {1071, ChooseCountMode}, {1072, ChooseCountMode},
     {1073, RightButtonOtherColour}, {1079, AlternateColours}, {1148, EndFreeHandicap},
     {1161, GameComboChanged}, {1162, PanelHelp}, {1173, PanelHelp},
     {32769, PassToStory}, {1003, PassToStory}, {1004, PassToStory}, {1005, PassToStory}, {1006, PassToStory},
 };
+
+// The handlers by name, for the routing test and for debugging.
+#define NAMED(handler) std::pair<CommandHandler, const char*>{handler, #handler}
+const std::pair<CommandHandler, const char*> HandlerNames[] = {
+    NAMED(PassToStory), NAMED(ChooseCountMode), NAMED(RightButtonOtherColour), NAMED(AlternateColours),
+    NAMED(PanelHelp), NAMED(EndFreeHandicap), NAMED(GameComboChanged), NAMED(BringToFront),
+    NAMED(OpenRequestedFile), NAMED(OpenHandedOverFile), NAMED(OpenKifuFile), NAMED(ShowDropReceiveDialog),
+    NAMED(OpenCopiedKifu), NAMED(SaveCurrentState), NAMED(SaveAsSgf), NAMED(RevertRecord),
+    NAMED(OpenBoardDataFolder), NAMED(PrintRecord), NAMED(LoadDemoRecords), NAMED(SwitchFunctionMode),
+    NAMED(EnterBookMode), NAMED(EnterSearch), NAMED(ToggleFinishedGroupView), NAMED(MoveGameToFinishedGroup),
+    NAMED(ToggleReviewWindow), NAMED(OpenOrCloseReview), NAMED(NewGame), NAMED(EditGameInfo), NAMED(ClearRecord),
+    NAMED(TakeBack), NAMED(Pass), NAMED(EditComment), NAMED(SetMarkAtClick), NAMED(EditSelectedMark),
+    NAMED(DeleteSelectedEntry), NAMED(CreateBranchAtClick), NAMED(CopyStonesToNewBranch), NAMED(DeleteBranch),
+    NAMED(ApplyReviewAsBranch), NAMED(OpenKifuFixDialog), NAMED(EditElapsedTime), NAMED(PlayAtContextPoint),
+    NAMED(CorrectPosition), NAMED(PlaceOutOfSequenceStone), NAMED(RemoveOutOfSequenceStone), NAMED(Cancel),
+    NAMED(GoToFirst), NAMED(GoToLast), NAMED(StepBack), NAMED(StepForward), NAMED(StepIntoBranch),
+    NAMED(ToggleNumbers), NAMED(StartAnimation), NAMED(StopAnimation), NAMED(ToggleCountMode), NAMED(Recount),
+    NAMED(StoreCountResult), NAMED(ToggleCountDetection), NAMED(ReceiveMail), NAMED(SendMove),
+    NAMED(SendReviewSequence), NAMED(SendSgfByClipboard), NAMED(WriteCloudSgf), NAMED(OpenCloudNextMoveFile),
+    NAMED(RemindUnsentMove), NAMED(ShowGameList), NAMED(ShowRecordSelectDialog), NAMED(ShowGroupList),
+    NAMED(ShowMemberList), NAMED(ShowResultLog), NAMED(RunSettings), NAMED(ToggleSgfAssociation),
+    NAMED(ShowAnswerPanel), NAMED(HelpForSituation), NAMED(ShowHelp), NAMED(ToggleDebug), NAMED(ToggleEnableAll),
+};
+#undef NAMED
 
 using Table = std::array<CommandHandler, LastTableCommand - FirstTableCommand + 1>;
 
@@ -321,4 +382,12 @@ CommandHandler SpecialCommandHandler(UINT id) {
     for (const auto& [rowId, handler] : SpecialRows)
         if (rowId == id) return handler;
     return nullptr;
+}
+
+const char* CommandHandlerName(UINT id) {
+    CommandHandler handler = TableCommandHandler(id);
+    if (!handler) handler = SpecialCommandHandler(id);
+    for (const auto& [named, name] : HandlerNames)
+        if (handler && named == handler) return name;
+    return handler ? "(unnamed)" : nullptr;
 }

@@ -17,20 +17,23 @@ void CIgoBoard::InitializeGame() {
     }
     if (!gameEntry) return;
     if (mainSequence && mainSequence->leadingSetupCount > 0) {
-        // A problem or set-up position keeps its leading setup stones.
+        // A problem or set-up position keeps its leading setup stones. The path goes first:
+        // leaving a branch reads the sequence around it, which the clearing frees.
+        while (pathDepth > 0) PopPathSequence();
         mainSequence->Clear();
         DeleteSequencesExcept(mainSequence);
-        while (pathDepth > 0) PopPathSequence();
         lastMoveOfLine = handicapCount = displayOffset = 0;
         selectedEntryIndex = 0;
     } else {
         ClearKifu();
     }
+    currentSequence = mainSequence;  // the last search may have stopped in a freed branch
     recordChangeCount += 2;
     shownMove = firstShownMove = -1;
     if (mainSequence) mainSequence->ClearTreeItems();
     SetupPosition(false);
     Render();
+    ShowGameStatusNote();
 }
 
 void CIgoBoard::PlayAtContextPoint() {
@@ -89,6 +92,32 @@ void CIgoBoard::RemoveOutOfSequenceStone() {
     currentSequence->RemoveEntry(placed);
     ++recordChangeCount;
     RebuildAndRender();
+}
+
+void CIgoBoard::CorrectPosition() {
+    ClearStatusText();
+    if (replayRunning) StopAnimation();
+    else MoveMarkedMoveToContextPoint();
+    ShowGameStatusNote();
+}
+
+// The move markedMove takes the point of the pop-up menu. (A mark selected in the record tree
+// moves the same way, onto an empty point or a black stone, once the tree gives a selection.)
+void CIgoBoard::MoveMarkedMoveToContextPoint() {
+    contextMenuSource = 0;
+    if (!OnBoard(contextPoint.x, contextPoint.y) || markedMove <= 0) return;
+    if (gameProtected) {
+        NotifyProtectedGame();
+        return;
+    }
+    if (Cell(contextPoint.x, contextPoint.y).stone != StoneEmpty) return;
+    KifuEntry* entry = GetEntryOnPath(markedMove);
+    if (!entry || !IsStoneMove(entry->kind)) return;
+    entry->x = static_cast<uint8_t>(contextPoint.x);
+    entry->y = static_cast<uint8_t>(contextPoint.y);
+    SetupPosition(branchNumbering != 0);
+    Render();
+    ++recordChangeCount;
 }
 
 void CIgoBoard::ToggleSetupStone(int column, int row, int kind) {

@@ -12,7 +12,7 @@ void CIgoBoard::ClearStatusText() {
     DestroyAlarmMark(isMainBoard != 0);
 }
 
-bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
+bool CIgoBoard::PixelFromMouse(int x, int y, POINT* pixel) const {
     if (!boardWindow || !pictureWindow || backWidth <= 0) return false;
     RECT board, picture;
     GetWindowRect(boardWindow, &board);
@@ -24,7 +24,14 @@ bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
     const int px = static_cast<int>((x + board.left - picture.left) * scale);
     const int py = static_cast<int>((y + board.top - picture.top) * scale);
     if (px < 0 || py < 0) return false;
-    const POINT hit = HitTestPoint(px, py);
+    *pixel = {px, py};
+    return true;
+}
+
+bool CIgoBoard::PointFromMouse(int x, int y, POINT* point) const {
+    POINT pixel;
+    if (!PixelFromMouse(x, y, &pixel)) return false;
+    const POINT hit = HitTestPoint(pixel.x, pixel.y);
     if (!OnBoard(hit.x, hit.y)) return false;
     *point = hit;
     return true;
@@ -153,12 +160,15 @@ void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     if (!gameEntry) return;
     ClearStatusText();
     if (!isMainBoard && searchMode && previewShown && !countingMode) return;
-    POINT point;
-    if (!PointFromMouse(x, y, &point)) return;
+    POINT pixel;
+    if (!PixelFromMouse(x, y, &pixel)) return;
+    // Any click on the picture stops a replay, on a point or between them.
     if (replayRunning) {
         StopAnimation();
         return;
     }
+    const POINT point = HitTestPoint(pixel.x, pixel.y);
+    if (!OnBoard(point.x, point.y)) return;
     const int column = point.x, row = point.y;
     if (traceMode) return OnTraceClick(column, row, keyFlags);
     if (stonePanelMode) return ToggleSetupStone(column, row, stonePanelColour ? stonePanelColour : static_cast<int>(KindSetupBlack));

@@ -54,6 +54,18 @@ public:
     // Saves the open game into its group (ask: only after the user agrees); false when nothing
     // was saved. The base saves nothing.
     virtual bool SaveCurrentGame(CIgoBoard& board, bool ask) { (void)board; (void)ask; return false; }
+    // Saves the open game before it is left or replaced (asking as the settings say); true
+    // when nothing was refused. The base saves nothing.
+    virtual bool SaveCurrentGameOnLeave(CIgoBoard& board) { (void)board; return false; }
+    // Removes game id of the current group (the scratch game 0 is emptied in place).
+    virtual void DeleteGameEntry(int id) { (void)id; }
+    // True when the library can read a stored game into the board again (OpenGame).
+    virtual bool CanReopenGame() const { return false; }
+    // Opens game id (-1: the current game) into the board. The base opens nothing.
+    virtual bool OpenGame(CIgoBoard& board, int id) { (void)board; (void)id; return false; }
+    // The one-line status of the current game for the status bar's second part; empty
+    // without a library.
+    virtual std::wstring FormatGameStatus(CIgoBoard& board) { (void)board; return {}; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
 };

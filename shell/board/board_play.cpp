@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int StringProtectedGame = 11401;
+constexpr int StringMailGoCaption = 11204;
+constexpr int StringUnsentMoveQuestion = 11205;
 constexpr UINT CommandSendMove = 32807;
 
 // The colour of move n: black for odd numbers.
@@ -336,7 +338,8 @@ void CIgoBoard::UndoMove() {
 
 bool CIgoBoard::ConfirmUnsentMail() {
     if (!mailMovePending) return false;
-    if (!AskYesNo(L"メール碁", L"メール碁の送信が行われていない対局があります\r\n送信しないで処理を続行しますか？")) return true;
+    const std::wstring question = LoadStringObject(StringUnsentMoveQuestion);
+    if (!AskYesNo(LoadStringObject(StringMailGoCaption).c_str(), L"%s", question.c_str())) return true;
     mailMovePending = 0;
     return false;
 }

@@ -152,10 +152,12 @@ void CIgoBoardBase::SetupPosition(bool numbering) {
         const bool reachedShown = shownMove >= 0 && n >= shownMove;
         PointCell* cell = IsStoneMove(e->kind) && OnGrid(*this, e) ? CellAt(e->x, e->y) : nullptr;
         if (!cell) {
-            // A pass (or an entry without a point on this board) lays nothing.
-            if (e->kind == KindPass) lastMoveEntry = nullptr;
+            // A pass (or an entry without a point on this board) lays nothing. At the shown
+            // pass the rebuild stops with the move before it as the last move, which keeps
+            // its marker and gives the turn.
             LaySetupStonesOf(n, false);
             if (reachedShown) break;
+            if (e->kind == KindPass) lastMoveEntry = nullptr;
             continue;
         }
         const int index = GridIndex(cell->x, cell->y);

@@ -116,11 +116,11 @@ void CIgoBoardBase::EnterBranchAtMove() {
     if (!link) return;
     CKifuSequence* child = sequence->ChildOfLink(*link);
     if (!child) return;
-    if (child->sequenceType == SequenceReference) {
-        KifuEntry* replaced = sequence->FindByNumber(link->moveNumber);
-        if (replaced && IsStoneMove(replaced->kind)) RedrawPoint(replaced->x, replaced->y);
-    }
+    // A reference sequence takes the place of the parent's move: its stone leaves the picture,
+    // but only once the path has accepted the child.
+    KifuEntry* replaced = child->sequenceType == SequenceReference ? sequence->FindByNumber(link->moveNumber) : nullptr;
     if (!SetPathToSequence(child)) return;
+    if (replaced && IsStoneMove(replaced->kind)) RedrawPoint(replaced->x, replaced->y);
     shownMove = child->firstMove - 1;
     StepForward();
 }

@@ -111,7 +111,10 @@ void CIgoBoard::Render() {
     const bool small = is13x13 != 0;
     if (!LoadBoardImages(small, Settings.boardPictureStyle)) return;
     if (backWidth > 0) BoardAspect = static_cast<float>(backHeight) / static_cast<float>(backWidth);
-    RedrawBackBuffer();
+    // The record correction's removed moves go over the position (the picture is invalidated
+    // already; it is painted later).
+    if (RedrawBackBuffer() && correctionOverlay)
+        DrawCorrectionStones(correctionStones.data(), static_cast<int>(correctionStones.size()));
 }
 
 void CIgoBoard::PaintBoardWindow(HDC dc) {

@@ -20,6 +20,9 @@ CommandHandler TableCommandHandler(UINT id);
 // The handler of an id outside the table (the count panel, the side panel, the combo, the
 // Go-book menu's orientation ids and the ids passed on to OnStoryCommand), or null.
 CommandHandler SpecialCommandHandler(UINT id);
+// The name of the handler an id is routed to ("StepBack", "PassToStory", ...), or null when
+// the board does not handle the id.
+const char* CommandHandlerName(UINT id);
 
 // "Debug On" (32813) and "メニューとツールバーを全てEnableにする" (32905).
 extern uint8_t DebugSwitch;

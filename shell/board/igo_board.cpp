@@ -99,6 +99,13 @@ void CIgoBoard::FreeGameList() {
 void CIgoBoard::FreeGroups() { library_->FreeGroups(); }
 void CIgoBoard::FreeMembers() { library_->FreeMembers(); }
 
+bool CIgoBoard::DiscardScratchGame() {
+    if (!isMainBoard || currentGameId != 0 || Settings.keepScratchGame) return false;
+    library_->DeleteGameEntry(0);
+    recordChangeCount = 0;
+    return true;
+}
+
 bool CIgoBoard::PollCloudFiles(bool forced) { return library_->PollCloudFiles(*this, forced); }
 
 void CIgoBoard::SyncNextExternalGroup() {
@@ -127,7 +134,9 @@ void CIgoBoard::StoreStateInSettings() {
     int32_t mode = functionMode;
     if (mode == ModeMailFinished) mode = ModeMail;
     if (mode == ModePlayFinished) mode = ModePlay;
-    Settings.lastModeAndGroup = mode * 65536 + currentGroup;
+    // A board without a group stores the hidden group, which reads back as none; -1 itself
+    // would read back as group 0xFFFF of the mode below.
+    Settings.lastModeAndGroup = mode * 65536 + (currentGroup < 0 ? HiddenGroup : currentGroup);
     Settings.boardStateFlag = editCommandsEnabled != 0;
     Settings.autoCreateMail = AutoCreateMail;
 }
@@ -164,6 +173,16 @@ void CIgoBoard::SetStatusText(const wchar_t* format, ...) {
     SetStatusPartV(statusBar, 0, format, args);
     va_end(args);
 }
+
+void CIgoBoard::SetStatusNote(const wchar_t* format, ...) {
+    if (!statusBar) return;
+    va_list args;
+    va_start(args, format);
+    SetStatusPartV(statusBar, 1, format, args);
+    va_end(args);
+}
+
+void CIgoBoard::ShowGameStatusNote() { SetStatusNote(L"%s", library_->FormatGameStatus(*this).c_str()); }
 
 void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     va_list args;

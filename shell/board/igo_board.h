@@ -50,6 +50,10 @@ public:
     void StepForward() override;
     void RefreshCommandButton(int commandId, int state) override;
     void SetStatusText(const wchar_t* format, ...) override;
+    // printf-style text into the status bar's second part; null or "" empties it.
+    void SetStatusNote(const wchar_t* format, ...);
+    // The status of the current game (the library's one-line status) as the status note.
+    void ShowGameStatusNote();
     void ShowTurn(int nextMove) override;
     void ShowCaptures(int colour, int count) override;
     void SelectEntry(KifuEntry* entry, bool showComment) override;
@@ -157,6 +161,10 @@ public:
     void PlayAtContextPoint();
     void PlaceOutOfSequenceStone(int kind);
     void RemoveOutOfSequenceStone();
+    // "位置修正": the move markedMove (or a mark selected in the record tree) moves to
+    // contextPoint, which must be empty (a black stone may lie under a moved mark). A running
+    // replay is stopped instead. The status note is refreshed in every case.
+    void CorrectPosition();
     // Toggles a setup stone of kind (7 black, 8 white) at (column, row) in the main sequence.
     void ToggleSetupStone(int column, int row, int kind);
     // True when the user keeps an unsent correspondence move (the caller cancels).
@@ -222,6 +230,10 @@ public:
     void RunSettingsDialog(int kind);
 
     // --- Library (answered through the board's BoardLibrary) ---
+
+    // On the main board, when the scratch game (id 0) is current and the settings do not keep
+    // it: its entry is emptied and the change count cleared; true. Otherwise false.
+    bool DiscardScratchGame();
 
     GameEntry* GetGameEntry(int id, bool forUpdate);
     GroupRecord* GetGroup(int slot, bool forUpdate);
@@ -291,6 +303,9 @@ public:
     uint8_t bookCommandFlags[2] = {};
     uint8_t stonePanelColour = 0;      // colour of the stone placement: 7 black, 8 white, 0 alternate
     uint8_t correctionInsert = 0, correctionOverlay = 0, freeHandicapGame = 0, freeHandicapRunning = 0;
+    // The moves the record correction took out, drawn as small stones while correctionOverlay
+    // is set: (colour << 12) | (column << 5) | row, colour 1 black.
+    std::vector<uint16_t> correctionStones;
     int32_t countMode = 0;
     uint8_t rightButtonOtherColour = 1, alternateColours = 0;
     uint8_t countDetection = 0, detectedMarksPending = 0;
@@ -334,12 +349,17 @@ private:
     void RemindOrSend(bool sendAtOnce);
     bool MayTakeBackMailMove();
     // Steps of the input (board_input.cpp).
+    // The back-buffer pixel under board-window pixel (x, y); false when it lies left of or
+    // above the picture (or there is no picture).
+    bool PixelFromMouse(int x, int y, POINT* pixel) const;
     bool FlashTakesClick(int column, int row);
     KifuEntry* FindHintedVariation(int x, int y, uint8_t kind, CKifuSequence** holder);
     bool JumpToHint(int column, int row, UINT keyFlags);
     void StepBackOnce(bool acrossBranches);
     // Rebuilds the shown position and draws it (record edits that move stones).
     void RebuildAndRender();
+    // The step of CorrectPosition that moves the entry (board_editing.cpp).
+    void MoveMarkedMoveToContextPoint();
 
     void CreateHostDialogs();
     void MeasureLayoutBase();

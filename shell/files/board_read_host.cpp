@@ -1,5 +1,7 @@
 #include "shell/files/board_read_host.h"
 
+#include "shell/board/igo_board.h"
+
 void BoardReadHost::ShowWarning(const wchar_t* text) { board_.ShowWarning(L"%s", text); }
 
 void BoardReadHost::RecordRead(GameEntry&, int, int nextMove, bool) {
@@ -7,4 +9,11 @@ void BoardReadHost::RecordRead(GameEntry&, int, int nextMove, bool) {
     board_.SetupPosition(true);
     board_.Render();
     board_.ShowTurn(nextMove);
+}
+
+bool BoardReadHost::SetBoardSize(bool is13x13) {
+    auto* windowBoard = dynamic_cast<CIgoBoard*>(&board_);
+    if (!windowBoard) return false;
+    windowBoard->SetBoardSize(is13x13);
+    return true;
 }

@@ -18,6 +18,8 @@ public:
     const GameEntry* CurrentGameEntry() override { return board_.gameEntry; }
     // The board's entry becomes entry.
     void SetBoardEntry(GameEntry* entry) override { board_.gameEntry = entry; }
+    // A window board sizes itself through CIgoBoard::SetBoardSize (strips and host follow).
+    bool SetBoardSize(bool is13x13) override;
     // Shows the end of the main line: position rebuilt with numbers, drawn, turn shown.
     void RecordRead(GameEntry& entry, int mode, int nextMove, bool store) override;
 

@@ -203,6 +203,21 @@ TEST_F(AppMainWindow, WindowSizeChoiceResizesAtOnceAndOutlivesTheLayout) {
     EXPECT_EQ(LayoutMinimumClientWidth(864), 904);
 }
 
+// The size text takes in a control of dialog, with the control's font and line breaks.
+SIZE TextSize(HWND control) {
+    wchar_t text[256] = {};
+    GetWindowTextW(control, text, 256);
+    RECT client;
+    GetClientRect(control, &client);
+    RECT needed = {0, 0, client.right, 0};
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return {needed.right, needed.bottom};
+}
+
 TEST_F(AppMainWindow, AboutShowsTheVersionAndAsksForTheInquiryMail) {
     std::wstring version;
     HWND active = nullptr;
@@ -211,6 +226,14 @@ TEST_F(AppMainWindow, AboutShowsTheVersionAndAsksForTheInquiryMail) {
         GetDlgItemTextW(dialog, IDC_VERSION_LINE, text, 200);
         version = text;
         active = board.activeDialog;
+        for (int id : {IDC_VERSION_LINE, IDC_INQUIRY_NOTE}) {
+            HWND control = GetDlgItem(dialog, id);
+            RECT client;
+            GetClientRect(control, &client);
+            const SIZE needed = TextSize(control);
+            EXPECT_LE(needed.cx, client.right) << "control " << id;
+            EXPECT_LE(needed.cy, client.bottom) << "control " << id;
+        }
         SendDlgItemMessageW(dialog, IDC_INQUIRY_MAIL, BM_CLICK, 0, 0);
     });
     EXPECT_EQ(ShowAboutDialog(window), IDC_INQUIRY_MAIL);

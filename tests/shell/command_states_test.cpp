@@ -231,6 +231,11 @@ TEST_F(States, BusyStatesLockTheCommandsAndTheCountTicks) {
     EXPECT_FALSE(MenuTicked(32842));
     EXPECT_TRUE(IsWindowEnabled(newGame));
     EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageW(newGame, BM_GETIMAGE, IMAGE_BITMAP, 0)), record->image);
+    // The replay button shows whether a replay can start (11) or pause (any other state).
+    board->RefreshCommandButton(32789, 12);
+    EXPECT_EQ(board->subButtons->FindCommand(32789)->resource, 229);
+    board->RefreshCommandButton(32789, 11);
+    EXPECT_EQ(board->subButtons->FindCommand(32789)->resource, 230);
 }
 
 TEST_F(States, AFreshMenuGetsTheStatesAndTicksAgain) {

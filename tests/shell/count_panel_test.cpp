@@ -146,6 +146,16 @@ TEST_F(Count, CountModeShowsThePanelAndTheScoresAndEndsWithThePositionBack) {
     EXPECT_EQ(MarkAt(0, 0), CountMarkBlackTerritory);
     EXPECT_EQ(IsDlgButtonChecked(board->countPanel, IDC_COUNT_BLACK_STONE), BST_CHECKED);
 
+    // The detection switched off puts back what it took off; on again, it takes it off again.
+    EXPECT_TRUE(Command(32845));
+    EXPECT_EQ(Text(32845), L"死石と欠け目を検出");
+    EXPECT_EQ(board->capturesByWhite, 0);
+    EXPECT_EQ(Text(IDC_COUNT_WHITE_SCORE), L"白：135目");
+    EXPECT_TRUE(Command(32845));
+    EXPECT_EQ(Text(32845), L"死石と欠け目を解除");
+    EXPECT_EQ(board->capturesByWhite, 5);
+    EXPECT_EQ(Text(IDC_COUNT_WHITE_SCORE), L"白：140目");
+
     // A click puts the group back; the scores shown stay until the recount.
     Click(14, 8);
     EXPECT_EQ(board->capturesByWhite, 0);
