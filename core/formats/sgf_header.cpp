@@ -22,7 +22,8 @@ void Warn(SgfBoardAccess* board, const std::wstring& text) {
 void WarnUnreadableSgfKind(SgfBoardAccess* board, const wchar_t* path) {
     // A ".mgt" record is often SGF text under another name: say what to do with it.
     std::wstring_view name = path ? path : L"";
-    bool mgt = name.size() >= 4 && CompareStringOrdinal(name.data() + name.size() - 4, 4, L".mgt", 4, TRUE) == CSTR_EQUAL;
+    bool mgt = name.size() >= 4 &&
+               CompareStringOrdinal(name.data() + name.size() - 4, 4, L".mgt", 4, TRUE) == CSTR_EQUAL;
     int id = mgt ? OtherProgramKindText : UnreadableKindText;
     Warn(board, FormatText(MessageTextChars - 1, LoadStringObject(id).c_str(), path ? path : L""));
 }

@@ -113,8 +113,9 @@ void WriteSequenceInto(SgfOutput& out, const CKifuSequence& sequence, int start,
     // Each branch point's children are siblings of the continuation just closed; then the
     // variation around them closes (for the first point, this sequence's own).
     for (auto point = points.rbegin(); point != points.rend(); ++point) {
-        for (auto child = point->children.rbegin(); child != point->children.rend(); ++child)
-            WriteChild(out, **child, mailMode, withComments);
+        // In link order: reading takes the variations in the order of the file, so a saved and
+        // reopened record keeps the order of its branches.
+        for (const CKifuSequence* child : point->children) WriteChild(out, *child, mailMode, withComments);
         out.WriteSgfText(L")\r\n");
     }
 }
@@ -122,8 +123,7 @@ void WriteSequenceInto(SgfOutput& out, const CKifuSequence& sequence, int start,
 void WriteChild(SgfOutput& out, const CKifuSequence& child, bool mailMode, bool withComments) {
     std::vector<const CKifuSequence*> siblings;
     WriteSequenceInto(out, child, 0, mailMode, withComments, &siblings);
-    for (auto sibling = siblings.rbegin(); sibling != siblings.rend(); ++sibling)
-        WriteChild(out, **sibling, mailMode, withComments);
+    for (const CKifuSequence* sibling : siblings) WriteChild(out, *sibling, mailMode, withComments);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct SgfWriteJob {
 };
 
 // The whole record as SGF text into out. The first variation at each branch point continues the
-// line and the branches follow as its siblings (later ones first); a reference sequence is a
+// line and the branches follow as its siblings (in the order of their links); a reference sequence is a
 // variation beside the move it replaces. Parentheses always balance.
 void FormatSgfRecord(SgfOutput& out, const SgfWriteJob& job);
 // Writes the record to path in the encoding (sgfEncoding), or in UTF-8 when the system code page

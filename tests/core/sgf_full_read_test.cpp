@@ -427,6 +427,10 @@ TEST(SgfFullRead, OtherProgramsRecordsReadAndSavedWithoutLoss) {
         {"(;FF[4]GM[1]C[Problem]\n;AB[dd][pp]AW[dp](;B[pd]C[right])(;B[qq]C[wrong]))",
          L"seq type=0 first=0\n7:0 @3,3\n7:0 @15,15\n8:0 @3,15\n3:0 link1\n  seq type=1 first=1\n"
          L"  1:1 @16,16 \"wrong\"\n4:0 mark0/0 \"Problem\"\n1:1 @15,3 \"right\"\n"},
+        // A root comment with the stones in one node, and three variations.
+        {"(;FF[4]GM[1]C[Root]AB[dd]AW[pp](;B[aa])(;B[bb])(;B[cc]))",
+         L"seq type=0 first=0\n7:0 @3,3\n8:0 @15,15\n3:0 link1\n  seq type=1 first=1\n  1:1 @1,1\n3:0 link1\n"
+         L"  seq type=1 first=1\n  1:1 @2,2\n4:0 mark0/0 \"Root\"\n1:1\n"},
     };
     for (const Case& c : cases) {
         Reader r;
@@ -459,7 +463,8 @@ TEST(SgfFullRead, HandicapLevelsAndPlaceAreWrittenBack) {
         const wchar_t* tree;
     } cases[] = {
         // One handicap stone, levels and place.
-        {"(;FF[4]GM[1]HA[1]AB[dd]BR[3d]WR[1k]PC[Tokyo];W[pp])", L"HA[1]", L"seq type=0 first=1\n1:1 @3,3\n2:2 @15,15\n"},
+        {"(;FF[4]GM[1]HA[1]AB[dd]BR[3d]WR[1k]PC[Tokyo];W[pp])", L"HA[1]",
+         L"seq type=0 first=1\n1:1 @3,3\n2:2 @15,15\n"},
         // HA[0]: the black stones are set-up stones, not handicap stones.
         {"(;FF[4]GM[1]HA[0]AB[dd][pp];B[qq])", L"HA[0]", L"seq type=0 first=0\n7:0 @3,3\n7:0 @15,15\n1:1 @16,16\n"},
         // A handicap without stones.
@@ -494,7 +499,8 @@ TEST(SgfFullRead, TextTheCodePageCannotHoldIsSavedInUtf8) {
     Settings.sgfEncoding = SgfEncodingSystem;
     Reader r;
     r.host.noLibrary = true;
-    ASSERT_TRUE(r.Read("(;FF[4]CA[UTF-8]GM[1]PB[J\xC3\xBCrgen]PW[\xE7\x99\xBD]GN[sp\xC3\xA4t];B[pd]C[tr\xC3\xA8s bien])"));
+    ASSERT_TRUE(r.Read("(;FF[4]CA[UTF-8]GM[1]PB[J\xC3\xBCrgen]PW[\xE7\x99\xBD]GN[sp\xC3\xA4t]"
+                       ";B[pd]C[tr\xC3\xA8s bien])"));
     Reader back;
     back.host.noLibrary = true;
     std::string written;
@@ -518,7 +524,8 @@ TEST(SgfFullRead, TextTheCodePageCannotHoldIsSavedInUtf8) {
 TEST(SgfFullRead, WhatCannotBeShownIsSaidOnce) {
     Reader r;
     ASSERT_TRUE(r.Read("(;FF[4];B[pd];W[dp])"));
-    for (auto [bytes, size] : {std::pair{"(;FF[4]SZ[9];B[ee];W[ii])", L"9"}, {"(;FF[4]GM[1]\r\nSZ[21];B[uu])", L"21"}}) {
+    for (auto [bytes, size] :
+         {std::pair{"(;FF[4]SZ[9];B[ee];W[ii])", L"9"}, {"(;FF[4]GM[1]\r\nSZ[21];B[uu])", L"21"}}) {
         r.host.warnings.clear();
         EXPECT_FALSE(r.Read(bytes)) << bytes;
         ASSERT_EQ(r.host.warnings.size(), 1u) << bytes;

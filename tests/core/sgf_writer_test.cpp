@@ -136,8 +136,9 @@ TEST(SgfWriter, SeveralBranchesAtOneMoveAndReferenceSequences) {
     // Siblings of the continuation B3: the branch after move 2, the reference for move 3, and
     // the reference for the branch's first move (a variation cannot open before its first node).
     // A reference's first node carries RF.
-    EXPECT_EQ(Body(text), L";B[aa]\r\n(\r\n;W[bb]\r\n(\r\n;B[cc])\r\n(\r\n;B[ii]RF[1])\r\n(\r\n;B[ff];W[gg])\r\n"
-                          L"(\r\n;B[hh]RF[1])\r\n)\r\n(\r\n;W[ee])\r\n(\r\n;W[dd])\r\n)\r\n");
+    // Branches follow in the order of their links.
+    EXPECT_EQ(Body(text), L";B[aa]\r\n(\r\n;W[bb]\r\n(\r\n;B[cc])\r\n(\r\n;B[ff];W[gg])\r\n(\r\n;B[hh]RF[1])\r\n"
+                          L"(\r\n;B[ii]RF[1])\r\n)\r\n(\r\n;W[dd])\r\n(\r\n;W[ee])\r\n)\r\n");
 }
 
 TEST(SgfWriter, CommentsWholeAndMailMode) {
