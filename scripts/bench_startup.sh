@@ -5,11 +5,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
+export BANREI_I686_MODE; BANREI_I686_MODE=$(i686_mode)
 arch=$(test_arch)
+echo "bench: $(describe_arch "$arch")"
 bash "$here/build.sh" "$arch" Banrei bench_app_startup
 wine_prefix "$arch"
 export LC_ALL=ja_JP.UTF-8
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+wine_wrap "$arch" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$WINESERVER" -p
   "$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1
   "$WINELOADER" "$0" "$1"

@@ -5,11 +5,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 bash "$here/setup.sh"
+export BANREI_I686_MODE; BANREI_I686_MODE=$(i686_mode)
 arch=$(test_arch)
+echo "run: starting $(describe_arch "$arch")"
 BANREI_NO_TESTS=1 bash "$here/build.sh" "$arch" Banrei
 wine_prefix "$arch" run
-# Wine reads the locale name itself (Japanese by default, English for the English interface
-# asked for with LOCALE=<id>); no Linux locale needs to exist.
+# The Windows locale follows the interface asked for (Japanese by default, English with
+# LOCALE=<id>); Wine also converts file names through it, so it must exist (setup generates it).
 locale=ja_JP.UTF-8
 for a in "$@"; do
   n=${a#LOCALE=}
@@ -24,10 +26,10 @@ for a in "$@"; do
 done
 set -- "${args[@]+"${args[@]}"}"
 if [ -n "${DISPLAY:-}" ]; then
-  exec env LC_ALL="$locale" "$WINELOADER" "$exe" "$@"
+  wine_wrap "$arch" env LC_ALL="$locale" "$WINELOADER" "$exe" "$@"
 else
   echo "run: no DISPLAY is set, so Banrei starts on an invisible virtual display (Xvfb) and ends with it." >&2
   echo "run: to see it, run this command in a desktop session, or start a display first and look at it:" >&2
   echo "run:   Xvfb :9 -screen 0 1280x1024x24 & DISPLAY=:9 bash scripts/run.sh ...; import -display :9 -window root shot.png" >&2
-  exec env LC_ALL="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$WINELOADER" "$exe" "$@"
+  wine_wrap "$arch" env LC_ALL="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$WINELOADER" "$exe" "$@"
 fi

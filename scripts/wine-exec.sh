@@ -9,5 +9,6 @@ if [ -z "${WINELOADER:-}" ]; then
   . "$(dirname "$0")/common.sh"
   wine_env "$(test_arch)"
 fi
-# Wine reads the locale name itself; no Linux locale needs to be generated for it.
+# The locale sets the Windows code page and user locale; Wine also converts file names and
+# arguments through it, so it must exist on the machine (scripts/setup.sh generates it).
 exec env LC_ALL="$locale" "$WINELOADER" "$@"
