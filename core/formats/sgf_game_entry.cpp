@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/formats/sgf_header.h"
 #include "core/formats/sgf_writer.h"
 #include "core/record/kifu_path.h"
 #include "core/storage/settings_record.h"
