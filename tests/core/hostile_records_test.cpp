@@ -3,9 +3,9 @@
 // take, and the stored game file's round trip of whatever the readers accept.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,12 +153,16 @@ std::string PastMoveLimit() {
     return text;
 }
 
+// Committed private memory of the process: the heap's blocks and every other allocation.
 size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                            sizeof counters);
-    return counters.PrivateUsage;
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+        if (region.RegionSize == 0) break;
+    }
+    return total;
 }
 
 }  // namespace
@@ -239,7 +243,8 @@ TEST(HostileRecords, HostileSetReadsWithinTheBudgetAndRoundTrips) {
         {"lower-case CA", "(;ca[utf-8]C[\xE7\xA2\x81]];B[aa];W[bb])"},
         {"moves past the limit", PastMoveLimit()},
         {"handicap past the limit", "(;" + Repeat("AB[aa]", 400) + ";W[bb])"},
-        {"numbers past every limit", "(;SZ[99999999999]HA[-99999999]KM[1e300]MN[99999999];B[zz];W[aa]BL[1e400])"},
+        // A board size other than 19 and 13 is refused with a message (see SgfFullRead).
+        {"numbers past every limit", "(;HA[-99999999]KM[1e300]MN[99999999];B[zz];W[aa]BL[1e400])"},
         {"slots past the limit", "(;B[aa]" + Repeat("(;W[cc])", 300) + ")"},
     };
     Reader r;
@@ -263,6 +268,7 @@ TEST(HostileRecords, HostileSetReadsWithinTheBudgetAndRoundTrips) {
     size_t used = peak > before ? peak - before : 0;
     std::printf("hostile records: at most %zu KB held by one record (budget %zu KB)\n", used / 1024,
                 MaxReadBytes / 1024);
+    EXPECT_GT(used, size_t{1} << 20);  // the figure is real: the largest records take megabytes
     EXPECT_LT(used, MaxReadBytes);
 }
 
