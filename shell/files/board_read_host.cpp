@@ -11,7 +11,7 @@ void BoardReadHost::RecordRead(GameEntry& entry, int, int nextMove, bool) {
     board_.ShowTurn(nextMove);
     if (auto* windowBoard = dynamic_cast<CIgoBoard*>(&board_)) {
         windowBoard->ShowGameInfo(&entry);
-        windowBoard->SelectEntry(windowBoard->GetEntryOnPath(windowBoard->lastMoveOfLine), true);
+        windowBoard->SelectEntry(windowBoard->GetEntryOnPath(nextMove - 1), true);
     }
 }
 

@@ -10,12 +10,15 @@
 #include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
+#include "core/formats/kifu_file_read.h"
 #include "shell/board/igo_board.h"
+#include "shell/files/board_read_host.h"
 #include "shell/panels/elapsed_time_dialog.h"
 #include "shell/panels/side_panel.h"
 #include "shell/panels/status_notices.h"
 #include "support/kifu_builders.h"
 #include "support/message_recorder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -259,6 +262,15 @@ TEST_F(SidePanel, CommentHeaderInEnglish) {
     // The colour word is the English phrase table's; the format is the language's string.
     EXPECT_EQ(Text(IDC_COMMENT_VIEW).find(L"White"), 0u);
     EXPECT_NE(Text(IDC_COMMENT_VIEW).find(L" 2:01:01"), std::wstring::npos);
+}
+
+
+TEST_F(SidePanel, AReadRecordShowsItsLastMovesComment) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"game.sgf", "(;GM[1]FF[4]SZ[19]KM[6.5];B[pd];W[dd]C[star])");
+    BoardReadHost reader(*board);
+    ASSERT_TRUE(ReadKifuFile(*board, reader, path.c_str(), KifuReadScratch, nullptr));
+    EXPECT_EQ(Text(IDC_COMMENT_VIEW), L"白2手　\r\nstar");
 }
 
 // --- Elapsed-time dialog ---
