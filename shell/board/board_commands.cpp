@@ -115,7 +115,10 @@ HANDLER(OpenBoardDataFolder) {
     OpenDataFolder(board.dataFolder);
     return Done;
 }
-HANDLER(PrintRecord) { return Done; }
+HANDLER(PrintRecord) {
+    board.Print();
+    return Done;
+}
 HANDLER(LoadDemoRecords) { return Done; }
 
 // --- Function modes and windows ---
