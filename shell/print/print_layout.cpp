@@ -35,10 +35,13 @@ PrintLayout ComputePrintLayout(SIZE pageSize, int lineCount, int scale) {
     // On a page lower than it is wide the full-width diagram would run past the bottom: it
     // keeps at most 80 % of the height, with its coordinates and a row of text below it.
     const int highest = (l.H * 80 / 100 - l.T - l.M) * l.lineCount / (l.lineCount + 1);
+    const bool narrowed = highest < l.D;
     l.D = std::max(std::min(l.D, highest), l.lineCount);
     l.s = static_cast<float>(l.D) / static_cast<float>(l.lineCount);
     l.h = l.s * 0.5f;
     l.diagramBottom = l.T + l.D + static_cast<int>(l.s);
+    // A narrowed diagram has a margin wider than its spacing: the text starts below its frame.
+    if (narrowed) l.diagramBottom = std::max(l.diagramBottom, l.M + l.T + l.D);
     return l;
 }
 

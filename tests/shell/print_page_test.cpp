@@ -58,21 +58,33 @@ RecordedPage PrintToMetafile(TestBoard& board, const PrintOptions& options, cons
     return recorded;
 }
 
-// The page drawn onto a white memory DC, saved as print_pages\<name>.png.
-void PrintToPicture(TestBoard& board, const PrintOptions& options, const PrintGameTexts& texts, const char* name,
-                    SIZE page = A4Portrait) {
+// The pixels of the page drawn onto a white memory DC (0x00RRGGBB, rows from the top).
+std::vector<uint32_t> RenderPage(TestBoard& board, const PrintOptions& options, const PrintGameTexts& texts,
+                                 SIZE page) {
     const int w = page.cx, h = page.cy;
     BITMAPINFO bmi = {};
     bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     GdiObject dib(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
     MemoryDC dc;
-    ASSERT_TRUE(dib && bits && dc);
+    if (!dib || !bits || !dc) return {};
     SelectedObject selected(dc.get(), dib.get());
     const RECT all = {0, 0, w, h};
     FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     PrintPage(board, dc.get(), page, options, texts);
     GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> result(pixels, pixels + static_cast<size_t>(w) * h);
+    for (uint32_t& p : result) p &= 0xFFFFFF;
+    return result;
+}
+
+// The page drawn onto a white memory DC, saved as print_pages\<name>.png.
+void PrintToPicture(TestBoard& board, const PrintOptions& options, const PrintGameTexts& texts, const char* name,
+                    SIZE page = A4Portrait) {
+    const int w = page.cx, h = page.cy;
+    const std::vector<uint32_t> pixels = RenderPage(board, options, texts, page);
+    ASSERT_FALSE(pixels.empty());
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path);
@@ -89,7 +101,6 @@ void PrintToPicture(TestBoard& board, const PrintOptions& options, const PrintGa
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
-        const auto* pixels = static_cast<const uint32_t*>(bits);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
@@ -253,6 +264,31 @@ TEST(PrintPage, LetterMarksPrintTheirLetterAndNothingPastTheAlphabet) {
     PrintToPicture(board, Options(1, 0), SampleTexts(), "marks");
 }
 
+TEST(PrintPage, MarksBlankTheGridOnEmptyPointsAndAreWhiteOnBlackStones) {
+    TestBoard board;
+    CKifuSequence& s = board.NewRecord();
+    Add(s, Move(1, 6, 6));
+    board.ShowMove(-1);
+    board.markLayer[GridIndex(6, 6)] = {1, MarkCircle, 0};
+    board.markLayer[GridIndex(2, 2)] = {1, MarkCircle, 0};
+    board.markLayer[GridIndex(4, 2)] = {1, MarkCross, 0};
+    const std::vector<uint32_t> pixels = RenderPage(board, Options(1, 1), SampleTexts(), A4Portrait);
+    ASSERT_FALSE(pixels.empty());
+    const PrintLayout layout = ComputePrintLayout(A4Portrait, 19, 2);
+    auto at = [&](POINT p) { return pixels[static_cast<size_t>(p.y) * A4Portrait.cx + p.x]; };
+    const int d = static_cast<int>(layout.h * 0.75f);
+    // Under the circle on the empty point the crossing of the grid lines is blanked; the cross
+    // mark crosses its own point, so it stays black there.
+    const POINT empty = PrintPointAt(layout, 2, 2);
+    EXPECT_EQ(at(empty), 0xFFFFFFu);
+    EXPECT_EQ(at({empty.x - 1, empty.y - 1 - d}), 0u);
+    const POINT cross = PrintPointAt(layout, 4, 2);
+    EXPECT_EQ(at({cross.x - 1, cross.y - 1}), 0u);
+    const POINT stone = PrintPointAt(layout, 6, 6);
+    EXPECT_EQ(at({stone.x - 1, stone.y - 1 - d}), 0xFFFFFFu);  // the ring is white on the black stone
+    EXPECT_EQ(at({stone.x - 1 - d / 2, stone.y - 1}), 0u);     // inside it the stone stays black
+}
+
 TEST(PrintLayout, PortraitFollowsThePageAndLandscapeKeepsTheDiagramOnThePaper) {
     const PrintLayout portrait = ComputePrintLayout(A4Portrait, 19, 1);
     EXPECT_EQ(portrait.M, 74);
@@ -265,6 +301,7 @@ TEST(PrintLayout, PortraitFollowsThePageAndLandscapeKeepsTheDiagramOnThePaper) {
     EXPECT_EQ(landscape.W, 1754);
     EXPECT_LT(landscape.M + landscape.T + landscape.D, landscape.B);
     EXPECT_LT(landscape.diagramBottom, landscape.B - 40);
+    EXPECT_GE(landscape.diagramBottom, landscape.M + landscape.T + landscape.D);  // the text stays off the frame
     // Sizes outside the three steps are taken as the nearest step.
     EXPECT_EQ(ComputePrintLayout(A4Portrait, 19, 0).D, portrait.D);
     EXPECT_EQ(ComputePrintLayout(A4Portrait, 19, 9).D, half.D);
