@@ -79,12 +79,9 @@ std::vector<uint32_t> RenderPage(TestBoard& board, const PrintOptions& options, 
     return result;
 }
 
-// The page drawn onto a white memory DC, saved as print_pages\<name>.png.
-void PrintToPicture(TestBoard& board, const PrintOptions& options, const PrintGameTexts& texts, const char* name,
-                    SIZE page = A4Portrait) {
-    const int w = page.cx, h = page.cy;
-    const std::vector<uint32_t> pixels = RenderPage(board, options, texts, page);
-    ASSERT_FALSE(pixels.empty());
+// Saves pixels (w x h, 0x00RRGGBB) as print_pages\<name>.png beside the test program.
+void SavePixels(const std::vector<uint32_t>& pixels, int w, int h, const char* name) {
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h);
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path);
@@ -114,6 +111,35 @@ void PrintToPicture(TestBoard& board, const PrintOptions& options, const PrintGa
     }
     png_destroy_write_struct(&png, &info);
     fclose(out);
+}
+
+// The page drawn onto a white memory DC, saved as print_pages\<name>.png.
+void PrintToPicture(TestBoard& board, const PrintOptions& options, const PrintGameTexts& texts, const char* name,
+                    SIZE page = A4Portrait) {
+    SavePixels(RenderPage(board, options, texts, page), page.cx, page.cy, name);
+}
+
+// A window as the screen shows it, saved as print_pages\<name>.png.
+void SaveWindowPicture(HWND window, const char* name) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    GdiObject dib(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    MemoryDC dc;
+    if (!dib || !bits || !dc) return;
+    {
+        SelectedObject selected(dc.get(), dib.get());
+        HDC screen = GetDC(nullptr);
+        BitBlt(dc.get(), 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+    }
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> copy(pixels, pixels + static_cast<size_t>(w) * h);
+    for (uint32_t& p : copy) p &= 0xFFFFFF;
+    SavePixels(copy, w, h, name);
 }
 
 PrintGameTexts SampleTexts() {
@@ -352,6 +378,8 @@ void AnswerPrintFormat(DWORD thread, DialogAnswer* answer) {
         EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&dialog));
     }
     if (!dialog) return;
+    Sleep(300);
+    SaveWindowPicture(dialog, "print_format_dialog");
     HWND combo = GetDlgItem(dialog, IDC_PRINT_FIRST_NUMBER);
     const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
