@@ -1,6 +1,8 @@
 #include "core/formats/kifu_file_read.h"
 
 #include "core/common/app_globals.h"
+#include "core/common/message_box.h"
+#include "core/common/string_table.h"
 #include "core/formats/sgf_lexer.h"
 #include "core/formats/sgf_text.h"
 #include "core/formats/sgf_tree_read.h"
@@ -116,6 +118,9 @@ bool ReadKifuFile(BoardModel& board, KifuReadHost& host, const wchar_t* path, in
     board.displayOffset = 0;
     SgfTreeReadResult read;
     ReadSgfTree(source.text, board, entry, &host, external, read);
+    if (read.cutAtLimit)
+        ShowMessage(LoadStringObject(11606).c_str(), LoadStringObject(11690).c_str(), MaxReadSequences,
+                    static_cast<int>(MaxReadBytes / (1024 * 1024)));
     if (!gameName) FinishName(host, entry, mode, BuildSgfGameName(read.pool));
     if ((entry.flags & GameWriteNote) && read.pool.Has(SgfSlotGC) && !entry.note)
         entry.note = std::wstring(read.pool.Slot(SgfSlotGC));

@@ -46,12 +46,28 @@ SgfFileKind SgfFileKindOf(std::wstring_view path) {
 UINT DetectSgfCodePage(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return CP_UTF8;
     int nodes = 0;
-    for (size_t i = 1; i + 2 < bytes.size(); ++i) {
-        char before = bytes[i - 1];
-        if (before == ';' && ++nodes >= 2) break;
-        if (Lower(bytes[i]) != 'c' || Lower(bytes[i + 1]) != 'a' || bytes[i + 2] != '[') continue;
-        if (before != ';' && before != ']' && !IsBlank(static_cast<unsigned char>(before))) continue;
-        return bytes.substr(i + 3, 5) == "UTF-8" ? CP_UTF8 : 0;
+    char before = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '[') {
+            // A value is passed over whole: a ";" or "CA[" inside another property's text is
+            // neither a node nor a character set.
+            size_t end = i + 1;
+            while (end < bytes.size() && bytes[end] != ']') end += bytes[end] == '\\' ? 2 : 1;
+            i = end;
+            before = ']';
+            continue;
+        }
+        if (c == ';' && ++nodes >= 2) break;
+        bool ca = i + 2 < bytes.size() && Lower(c) == 'c' && Lower(bytes[i + 1]) == 'a' && bytes[i + 2] == '[';
+        if (ca && (before == ';' || before == ']' || IsBlank(static_cast<unsigned char>(before)))) {
+            // Character-set names are matched without regard to case ("utf-8" is UTF-8 too).
+            std::string_view name = bytes.substr(i + 3, 5);
+            bool utf8 = name.size() == 5;
+            for (size_t k = 0; k < name.size() && utf8; ++k) utf8 = Lower(name[k]) == "utf-8"[k];
+            return utf8 ? CP_UTF8 : 0;
+        }
+        before = c;
     }
     return 0;
 }

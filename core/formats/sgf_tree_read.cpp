@@ -8,6 +8,11 @@
 namespace {
 
 constexpr size_t MaxFrames = 512;
+// Properties of one node kept at most; a node needs a few hundred even when it sets up a
+// whole board with marks.
+constexpr size_t MaxNodeItems = 4096;
+// The pool slack of a comment (pools grow by doubling) and the first index rows.
+constexpr size_t CommentOverheadBytes = 2;
 
 // A level of the standard nesting: the sequence its nodes go into, the move number where it
 // began, its "(" depth, and whether its "(" made a branch.
@@ -53,6 +58,7 @@ private:
     void CloseOlder();
     CKifuSequence* NewBranch(int branchPoint, int linkType, bool insert);
     void MakeCurrent(CKifuSequence* sequence);
+    bool WithinBudget();
 
     SgfReader reader_;
     KifuPath& board_;
@@ -66,6 +72,7 @@ private:
     int nesting_ = 0;
     bool ff4_ = false;
     bool olderForm_ = false;
+    int nodesStarted_ = 0;                // ";" seen: the root node is node 1 at nesting 1
     bool firstMoveTest_ = false;          // older form: the new branch's first move decides its kind
     std::vector<VariationFrame> frames_;  // standard form
     std::vector<uint8_t> pushedAt_;       // older form: the "(" at each depth put a sequence on the path
@@ -77,18 +84,24 @@ private:
 void SgfTreeReader::Run() {
     for (SgfToken t = reader_.NextSgfToken(); t > 0; t = reader_.NextSgfToken()) {
         TakeToken(t);
-        if (t == SgfClose && nesting_ == 0) break;
+        if (result_.cutAtLimit || (t == SgfClose && nesting_ == 0)) break;
     }
-    FlushNode();
+    if (!result_.cutAtLimit) FlushNode();
     // Back to the main line: the path the older form built is not kept.
     while (board_.pathDepth > 0) board_.PopPathSequence();
+}
+
+// False (the read then stops, with what was built kept) once the record has passed a limit.
+bool SgfTreeReader::WithinBudget() {
+    if (result_.sequences > MaxReadSequences || result_.bytes > MaxReadBytes) result_.cutAtLimit = true;
+    return !result_.cutAtLimit;
 }
 
 void SgfTreeReader::TakeToken(SgfToken token) {
     switch (token) {
     case SgfOpen:
         FlushNode();
-        olderForm_ ? OpenOlder() : OpenStandard();
+        if (WithinBudget()) olderForm_ ? OpenOlder() : OpenStandard();
         return;
     case SgfClose:
         FlushNode();
@@ -96,6 +109,8 @@ void SgfTreeReader::TakeToken(SgfToken token) {
         return;
     case SgfNode:
         FlushNode();
+        ++nodesStarted_;
+        WithinBudget();
         return;
     case SgfGM:
         return;
@@ -107,7 +122,10 @@ void SgfTreeReader::TakeToken(SgfToken token) {
     }
     if (TakeSgfGameInfo(reader_, token, info_, result_.pool)) {
         ApplySgfGameInfoToken(token, info_, entry_, members_, external_);
-        if (token == SgfAP && reader_.Value().starts_with(SgfProgramPrefix)) {
+        // The nesting form is the root node's to decide: a later AP cannot switch a tree already
+        // opened in the standard form.
+        bool root = nodesStarted_ == 1 && nesting_ == 1;
+        if (token == SgfAP && root && reader_.Value().starts_with(SgfProgramPrefix)) {
             if (!ff4_) olderForm_ = true;
             if (entry_.flags & GameStartsWithPass) {
                 current_->keepOneMore = 1;
@@ -129,14 +147,16 @@ void SgfTreeReader::NoteNodeItem(SgfToken token) {
         item.y = static_cast<uint8_t>(reader_.Row());
         if (token == SgfLB) item.label = reader_.Value().empty() ? L'\0' : reader_.Value()[0];
     } else if (token == SgfC) {
+        // A NUL cannot be kept in a stored text (its files hold texts NUL-terminated).
         std::wstring text = reader_.CommentText();
+        std::erase(text, L'\0');
         item.textStart = nodeTexts_.size();
         item.textLength = text.size();
         nodeTexts_ += text;
     } else if (token != SgfRF) {
         return;
     }
-    node_.push_back(item);
+    if (node_.size() < MaxNodeItems) node_.push_back(item);
 }
 
 void SgfTreeReader::FlushNode() {
@@ -175,22 +195,32 @@ void SgfTreeReader::AddSetupStone(const NodeItem& item) {
     bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10);
     if (beforeMoves && setupFlags) {
         KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
-        if (current_->AppendEntry(e)) ++current_->leadingSetupCount;
+        if (current_->AppendEntry(e)) {
+            ++current_->leadingSetupCount;
+            result_.bytes += sizeof(KifuEntry);
+        }
         last = 0;
     } else if (black && beforeMoves) {
-        // A stone given before the moves without setup flags is a handicap stone.
+        // A stone given before the moves without setup flags is a handicap stone; a board has
+        // no more points than MaxHandicap, so further ones can only repeat a point.
+        if (board_.handicapCount >= MaxHandicap) return;
         KifuEntry e = MakeKifuEntry(KindBlack, 1, item.x, item.y);
-        if (current_->AppendEntry(e)) ++board_.handicapCount;
+        if (current_->AppendEntry(e)) {
+            ++board_.handicapCount;
+            result_.bytes += sizeof(KifuEntry);
+        }
         last = 1;
     } else {
         KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, last, item.x, item.y);
-        current_->AppendEntry(e);
+        if (current_->AppendEntry(e)) result_.bytes += sizeof(KifuEntry);
     }
 }
 
 KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     bool black = item.token == SgfB;
     int& last = board_.lastMoveOfLine;
+    // Stored records number moves up to MaxMoveNumber; the line ends there.
+    if (last + 1 > MaxMoveNumber) return nullptr;
     if (!black && last < 1 && board_.handicapCount == 0) {
         // White moves first: black passed.
         KifuEntry pass = MakeKifuEntry(KindPass, 1, PassPoint, PassPoint);
@@ -200,7 +230,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     if (olderForm_ && firstMoveTest_) {
         // The branch's first move has the colour of the line's move it branched at: it is
         // played instead of that move, so the branch is a reference sequence.
-        if (black == (last % 2 == 1) && current_->parent) {
+        if (black == (last % 2 == 1) && current_->parent && last >= 1) {
             --last;
             current_->sequenceType = SequenceReference;
             if (KifuEntry* link = current_->parent->FindLinkBySlot(current_->slotInParent))
@@ -214,6 +244,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     if (!stored) return nullptr;
     last = stored->moveNumber;
     ++board_.recordChangeCount;
+    result_.bytes += sizeof(KifuEntry);
     return stored;
 }
 
@@ -241,13 +272,17 @@ KifuEntry* SgfTreeReader::AddMark(const NodeItem& item) {
     }
     }
     KifuEntry* stored = current_->AppendEntry(e);
-    if (stored) ++board_.recordChangeCount;
+    if (stored) {
+        ++board_.recordChangeCount;
+        result_.bytes += sizeof(KifuEntry);
+    }
     return stored;
 }
 
 void SgfTreeReader::AttachComment(KifuEntry* target, std::wstring_view text) {
     // The text is final (escapes resolved, line breaks real): stored as it is, so that a
     // backslash of another program's comment stays a backslash.
+    result_.bytes += (text.size() + 1) * sizeof(wchar_t) * CommentOverheadBytes;
     if (target) {
         ReadElapsedPrefix(text, target->elapsed);
         if (!text.empty())
@@ -278,12 +313,19 @@ void SgfTreeReader::MakeReference(CKifuSequence* child) {
 // A branch of the current sequence after move branchPoint: its link (inserted after the move's
 // entries, or appended) and its child, made current. Null when no slot is free.
 CKifuSequence* SgfTreeReader::NewBranch(int branchPoint, int linkType, bool insert) {
+    // Stored records hold sequences down to depth MaxSequenceDepth.
+    if (current_->depth + 1 > MaxSequenceDepth) return nullptr;
+    if (result_.sequences >= MaxReadSequences) {
+        result_.cutAtLimit = true;
+        return nullptr;
+    }
+    int first = linkType == SequenceReference ? branchPoint : branchPoint + 1;
+    if (first > MaxMoveNumber) return nullptr;
     int slot = current_->FreeChildSlot();
     if (slot < 0) return nullptr;
     KifuEntry link = MakeKifuEntry(KindLink, branchPoint, 0, 0);
     link.branchNumber = static_cast<uint8_t>(current_->NextBranchNumber() & 0xFF);
     link.linkFlags = static_cast<uint8_t>(linkType);
-    int first = linkType == SequenceReference ? branchPoint : branchPoint + 1;
     CKifuSequence* child = current_->CreateChild(current_->depth + 1, first);
     if (!child) return nullptr;
     link.childSlot = static_cast<uint8_t>(child->slotInParent);
@@ -296,6 +338,8 @@ CKifuSequence* SgfTreeReader::NewBranch(int branchPoint, int linkType, bool inse
     child->branchNumber = link.branchNumber;
     child->displayOffset = board_.handicapCount > 1 ? -1 : 0;
     current_ = child;
+    ++result_.sequences;
+    result_.bytes += sizeof(CKifuSequence) + sizeof(KifuEntry) * EntriesPerChunk + sizeof(TextIndexEntry) * IndexRowsPerChunk;
     return child;
 }
 
@@ -350,8 +394,9 @@ void SgfTreeReader::OpenOlder() {
     pushedAt_[static_cast<size_t>(d)] = 0;
     // With the path full the "(" is ignored: its nodes read as part of the current line.
     if (d < 2 || board_.pathDepth >= MaxPathDepth) return;
-    bool reference = reader_.Value() == L"R" || reader_.Value() == L"r";
     int point = board_.lastMoveOfLine;
+    // A reference sequence replaces a move: before the first move there is none to replace.
+    bool reference = (reader_.Value() == L"R" || reader_.Value() == L"r") && point >= 1;
     CKifuSequence* parent = current_;
     if (!NewBranch(point, reference ? SequenceReference : SequenceBranch, false)) return;
     if (board_.PushPathSequence(current_) < 0) {
@@ -367,7 +412,8 @@ void SgfTreeReader::CloseOlder() {
     if (nesting_ == 0) return;
     int closed = nesting_--;
     firstMoveTest_ = false;
-    if (nesting_ == 0 || !pushedAt_[static_cast<size_t>(closed)]) return;
+    if (nesting_ == 0 || static_cast<size_t>(closed) >= pushedAt_.size() || !pushedAt_[static_cast<size_t>(closed)])
+        return;
     board_.PopPathSequence();
     CKifuSequence* inner = board_.GetPathSequence(-1);
     MakeCurrent(inner ? inner : board_.mainSequence);

@@ -14,9 +14,19 @@
 #include "core/record/kifu_path.h"
 #include "core/storage/library_records.h"
 
+// What one read may build: sequences (the main line included) and an estimate of the bytes
+// their entries, texts and objects take. A record that would pass either is cut at the node
+// where it would: a review with a few thousand variations stays far inside both, while a
+// hostile file of tens of thousands of tiny branches cannot exhaust a 32-bit program.
+constexpr int MaxReadSequences = 10000;
+constexpr size_t MaxReadBytes = size_t{96} * 1024 * 1024;
+
 // What the tree read found besides the record.
 struct SgfTreeReadResult {
     int deepestNesting = 0;   // deepest "(" nesting reached
+    bool cutAtLimit = false;  // the record was cut where it would have passed a read limit
+    int sequences = 1;        // sequences built, the main line included
+    size_t bytes = 0;         // estimate of the memory the record took
     SgfTextPool pool;         // EV, GN, GC, RO, BR, WR, PC
 };
 

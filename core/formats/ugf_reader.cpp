@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "core/common/message_box.h"
+#include "core/common/string_table.h"
 #include "core/formats/sgf_game_entry.h"
 
 namespace {
@@ -220,6 +222,35 @@ void AppendMove(KifuPath& board, uint8_t kind, int number, int x, int y) {
     board.mainSequence->AppendEntry(e);
 }
 
+// The data lines of one read: handicap stones (numbered 0) come before the first move; a line
+// numbered 0 after it (or cut before its number) is passed over and counted, and the count is
+// reported once at the end of the read.
+struct UgfMoves {
+    bool movesStarted = false;
+    int strayLines = 0;
+
+    void Take(KifuPath& board, bool black, const UgfLexer& lexer) {
+        if (black && lexer.MoveNumber() == 0) {
+            if (movesStarted || board.handicapCount >= MaxHandicap) {
+                ++strayLines;
+                return;
+            }
+            AppendMove(board, KindBlack, 1, lexer.X(), lexer.Y());
+            ++board.handicapCount;
+            board.lastMoveOfLine = 1;
+            return;
+        }
+        movesStarted = true;
+        if (board.lastMoveOfLine + 1 > MaxMoveNumber) return;  // stored records end there
+        ++board.lastMoveOfLine;
+        AppendMove(board, black ? KindBlack : KindWhite, board.lastMoveOfLine, lexer.X(), lexer.Y());
+    }
+
+    void Report() const {
+        if (strayLines > 0) ShowMessage(LoadStringObject(11606).c_str(), LoadStringObject(11691).c_str(), strayLines);
+    }
+};
+
 }  // namespace
 
 bool ReadUgfTitle(std::wstring_view text, std::wstring& title) {
@@ -242,6 +273,7 @@ bool ReadUgfRecord(std::wstring_view text, KifuPath& board, GameEntry& entry, Sg
     board.displayOffset = 0;
     std::wstring title[3], blackRank, whiteRank, place;
     bool extra = false;
+    UgfMoves moves;
     for (UgfToken t = lexer.Next(); t != UgfEnd; t = lexer.Next()) {
         switch (t) {
         case UgfTitle: ReadTitleParts(lexer, title); break;
@@ -280,22 +312,13 @@ bool ReadUgfRecord(std::wstring_view text, KifuPath& board, GameEntry& entry, Sg
             break;
         }
         case UgfBlackMove:
-            if (lexer.MoveNumber() == 0) {
-                AppendMove(board, KindBlack, 1, lexer.X(), lexer.Y());
-                ++board.handicapCount;
-                board.lastMoveOfLine = 1;
-                break;
-            }
-            [[fallthrough]];
-        case UgfWhiteMove:
-            ++board.lastMoveOfLine;
-            AppendMove(board, t == UgfBlackMove ? KindBlack : KindWhite, board.lastMoveOfLine, lexer.X(), lexer.Y());
-            break;
+        case UgfWhiteMove: moves.Take(board, t == UgfBlackMove, lexer); break;
         default: break;
         }
     }
+    moves.Report();
     if (!gameName) {
-        std::wstring name = JoinTitle(title);
+        std::wstring name = JoinTitle(title).substr(0, MaxTitleChars);
         if (!name.empty()) entry.name = name;
     }
     if (extra) {

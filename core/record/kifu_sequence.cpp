@@ -59,13 +59,16 @@ void CKifuSequence::FreeTextStore() {
         textIndexChunks[c] = nullptr;
     }
     for (int32_t p = 0; p < textPoolCount; ++p) {
-        ReleaseTextPool(textPools[p]);
+        // Only the last pool can be partial, and only a whole one goes back for reuse.
+        if (p < textPoolCount - 1 || lastPoolUnits == TextPoolUnits) ReleaseTextPool(textPools[p]);
+        else delete[] textPools[p];
         textPools[p] = nullptr;
     }
     textIndexChunkCount = 0;
     textPoolCount = 0;
     textCount = 0;
     poolUnitsUsed = 0;
+    lastPoolUnits = 0;
 }
 
 void CKifuSequence::FreeChildren() {

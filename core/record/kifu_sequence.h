@@ -52,6 +52,7 @@ public:
     LabelRecord labels[MaxLabels];
     int32_t labelCount;
     uint16_t sendsSinceSave;     // correspondence sends since the game was last saved
+    int32_t lastPoolUnits;       // units the last text pool holds; every earlier pool is whole
 
     // --- Life cycle and copying ---
 
@@ -201,6 +202,7 @@ private:
     bool EnsureEntryRoom(int32_t position);
     const TextIndexEntry* IndexRow(int32_t index) const;
     int32_t StoreText(int32_t length, const wchar_t* text, bool backslashBreaks);
+    bool GrowLastPool(int32_t units);
     void FreeChildren();
     void FreeTextStore();
     void MoveChildInto(CKifuSequence& other, KifuEntry& link, int32_t otherSlot);

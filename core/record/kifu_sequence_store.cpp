@@ -8,7 +8,12 @@
 // Text pools are 32 KB blocks. Freed pools are kept for the next sequence that needs one, so
 // that cloning and re-reading records does not hand big blocks back and forth with the system
 // heap (which decommits and recommits their pages every time).
+//
+// A sequence's last pool starts small and doubles as its texts need, up to a whole pool: a
+// record of many branches with a short comment each would otherwise hold 32 KB per branch.
 namespace {
+
+constexpr int32_t FirstPoolUnits = 128;
 
 constexpr int CachedPoolLimit = 64;
 std::mutex PoolCacheLock;
@@ -21,6 +26,23 @@ wchar_t* TakeTextPool() {
         if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
     }
     return new (std::nothrow) wchar_t[TextPoolUnits];
+}
+
+// Units of a last pool that holds needed units: a power of two from FirstPoolUnits, at most a
+// whole pool.
+int32_t PoolUnitsFor(int32_t needed) {
+    int32_t units = FirstPoolUnits;
+    while (units < needed && units < TextPoolUnits) units *= 2;
+    return units < TextPoolUnits ? units : TextPoolUnits;
+}
+
+wchar_t* NewPool(int32_t units) {
+    return units == TextPoolUnits ? TakeTextPool() : new (std::nothrow) wchar_t[static_cast<size_t>(units)];
+}
+
+void FreePool(wchar_t* pool, int32_t units) {
+    if (units == TextPoolUnits) ReleaseTextPool(pool);
+    else delete[] pool;
 }
 
 }  // namespace
@@ -62,10 +84,16 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
     }
     if (textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1) {
         if (textPoolCount >= TextPoolSlots) return -1;
-        wchar_t* pool = TakeTextPool();
+        // Only the last pool may be partial: it becomes whole before the next one starts.
+        if (textPoolCount > 0 && !GrowLastPool(TextPoolUnits)) return -1;
+        const int32_t units = PoolUnitsFor(length + 1);
+        wchar_t* pool = NewPool(units);
         if (!pool) return -1;
         textPools[textPoolCount++] = pool;
+        lastPoolUnits = units;
         poolUnitsUsed = 0;
+    } else if (lastPoolUnits - poolUnitsUsed < length + 1) {
+        if (!GrowLastPool(PoolUnitsFor(poolUnitsUsed + length + 1))) return -1;
     }
     wchar_t* out = textPools[textPoolCount - 1] + poolUnitsUsed;
     // Backslashes are line breaks: the first, third, ... becomes CR, the second, fourth, ... LF.
@@ -87,6 +115,18 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
     ++textCount;
     poolUnitsUsed += length + 1;
     return index;
+}
+
+bool CKifuSequence::GrowLastPool(int32_t units) {
+    if (textPoolCount == 0 || units <= lastPoolUnits) return true;
+    wchar_t* grown = NewPool(units);
+    if (!grown) return false;
+    wchar_t*& last = textPools[textPoolCount - 1];
+    std::memcpy(grown, last, sizeof(wchar_t) * static_cast<size_t>(poolUnitsUsed));
+    FreePool(last, lastPoolUnits);
+    last = grown;
+    lastPoolUnits = units;
+    return true;
 }
 
 const wchar_t* CKifuSequence::GetText(int32_t index) const {
@@ -120,17 +160,20 @@ bool CKifuSequence::CopyTextsFrom(TextIndexEntry* const* indexChunks, int32_t in
         ok = rowCopies[c] != nullptr;
         if (ok) std::memcpy(rowCopies[c], indexChunks[c], sizeof(TextIndexEntry) * IndexRowsPerChunk);
     }
+    // Units after the last text of the last pool are never read: its copy holds just those.
+    const bool partial = unitsUsed >= 0 && unitsUsed < TextPoolUnits;
+    const int32_t lastUnits = partial ? PoolUnitsFor(unitsUsed) : TextPoolUnits;
+    auto unitsOf = [&](int32_t p) { return p == poolCount - 1 ? lastUnits : TextPoolUnits; };
     for (int32_t p = 0; p < poolCount && ok; ++p) {
-        poolCopies[p] = TakeTextPool();
+        poolCopies[p] = NewPool(unitsOf(p));
         ok = poolCopies[p] != nullptr;
-        // Units after the last text of the last pool are never read.
-        const int32_t units = p == poolCount - 1 && unitsUsed >= 0 && unitsUsed < TextPoolUnits ? unitsUsed
-                                                                                               : TextPoolUnits;
+        const int32_t units = p == poolCount - 1 && partial ? unitsUsed : TextPoolUnits;
         if (ok) std::memcpy(poolCopies[p], pools[p], sizeof(wchar_t) * units);
     }
     if (!ok) {
         for (TextIndexEntry* rows : rowCopies) delete[] rows;
-        for (wchar_t* pool : poolCopies) ReleaseTextPool(pool);
+        for (int32_t p = 0; p < poolCount; ++p)
+            if (poolCopies[p]) FreePool(poolCopies[p], unitsOf(p));
         return false;
     }
     FreeTextStore();
@@ -140,6 +183,7 @@ bool CKifuSequence::CopyTextsFrom(TextIndexEntry* const* indexChunks, int32_t in
     textPoolCount = poolCount;
     textCount = count;
     poolUnitsUsed = unitsUsed;
+    lastPoolUnits = poolCount > 0 ? lastUnits : 0;
     return true;
 }
 

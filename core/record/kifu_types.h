@@ -130,6 +130,11 @@ constexpr int ChildSlotCount = 256;       // slot 0 is the sequence itself
 constexpr int MaxChildSlot = 254;
 constexpr uint8_t LostChildSlot = 0xFF;
 constexpr int MaxBranchesListed = 64;
+// Limits of a whole record, which its stored game file holds: a sequence's depth (a board's
+// path holds the main line and 255 more), handicap stones (one per point) and move numbers.
+constexpr int MaxSequenceDepth = 255;
+constexpr int MaxHandicap = 361;
+constexpr int MaxMoveNumber = 9999;
 
 constexpr uint32_t SequenceMagic = 0x18273645;
 constexpr uint32_t SequenceDeadMark = 0xFFFFEEEE;

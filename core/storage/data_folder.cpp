@@ -87,3 +87,35 @@ std::wstring GroupFilePath(const DataFolder& folder, int number, int group, cons
     if (path.size() >= DataPathChars) path.resize(DataPathChars - 1);
     return path;
 }
+
+namespace {
+
+int RemoveTempFilesIn(const std::wstring& folderPath) {
+    int removed = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folderPath + L"brt*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (DeleteFileW((folderPath + found.cFileName).c_str())) ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const DataFolder& folder) {
+    if (folder.path.empty()) return 0;
+    int removed = RemoveTempFilesIn(folder.path);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder.path + L"Group*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return removed;
+    do {
+        bool folderEntry = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                           !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        if (folderEntry) removed += RemoveTempFilesIn(folder.path + found.cFileName + L"\\");
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
+}

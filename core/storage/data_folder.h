@@ -35,6 +35,10 @@ void RemoveGroupFolder(const DataFolder& folder, int group);
 // stays. Sub-folders with the system attribute or a name beginning with "." are left alone,
 // and junctions and symbolic links are never followed or removed.
 void PurgeFolder(const DataFolder& folder, const std::wstring& folderPath);
+// Deletes the temporary files ("brt*.tmp") that interrupted replacing writes left in the data
+// folder and its "Group%03d" folders. Only for the one running instance, at start, when no
+// write of its own can be under way. Returns how many were deleted.
+int RemoveStaleTempFiles(const DataFolder& folder);
 // Path of a file of the data folder: with group >= 0 "<data>Group%03d\<name>", else
 // "<data><name>"; with number >= 0 the name is nameOrFormat filled with the number, else
 // nameOrFormat as it stands. At most 259 characters (longer results are cut).

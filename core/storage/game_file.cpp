@@ -1,5 +1,6 @@
 #include "core/storage/game_file.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -15,10 +16,7 @@ namespace {
 constexpr uint32_t GameFileKind = 0x000D0003;
 constexpr uint8_t EmptyNodeId = 0xFF;
 constexpr int BlockBytes = 24;
-constexpr int MaxNodeDepth = 255;     // a board's path holds 256 sequences
 constexpr int MaxPoint = 18;
-constexpr int MaxHandicap = 361;
-constexpr int MaxMoveNumber = 9999;
 constexpr uint8_t CompactCommentBit = 0x40;
 constexpr uint8_t QuestionTagFlag = 0x20;
 const wchar_t GameCaption[] = L"棋譜データの読み込み";
@@ -73,6 +71,7 @@ void WriteEntries(const DataFolder& folder, TaggedFile& file, const CKifuSequenc
     for (int32_t p = 0; p < s.entryCount; ++p) {
         const KifuEntry& e = s.At(p);
         const wchar_t* comment = e.kind == KindLink ? nullptr : s.GetText(e.textIndex);
+        if (comment && !*comment) comment = nullptr;  // the file holds texts of one character or more
         int step = e.moveNumber - previous;
         // The compact form holds a step of 0-3; any other entry keeps the record form, which
         // the reader takes in any node.
@@ -140,7 +139,7 @@ bool BlockFits(const Block& b, const CKifuSequence* parent) {
     bool placeOk = parent ? b.slot >= 1 && b.slot <= MaxChildSlot && b.depth == parent->depth + 1 &&
                                 b.type >= SequenceBranch && b.type <= SequenceReference
                           : b.slot == 0 && b.depth == 0;
-    return placeOk && b.depth <= MaxNodeDepth && b.handicap >= 0 && b.handicap <= MaxHandicap &&
+    return placeOk && b.depth <= MaxSequenceDepth && b.handicap >= 0 && b.handicap <= MaxHandicap &&
            b.firstMove >= 0 && b.firstMove <= MaxMoveNumber && b.entries >= 0 && b.entries <= MaxEntries &&
            b.highestSlot >= 0 && b.highestSlot <= MaxChildSlot && b.type >= SequenceMain &&
            b.type <= SequenceReference;
@@ -226,6 +225,7 @@ bool ReadCompactEntry(TaggedFile& file, const TaggedItemHeader& item, CKifuSeque
 
 bool ReadEntries(TaggedFile& file, CKifuSequence& s, int expected) {
     int previous = s.firstMove;
+    int highestMove = 0;
     for (int count = 0;; ++count) {
         TaggedItemHeader item;
         if (!file.ReadItem(item)) return false;
@@ -238,6 +238,10 @@ bool ReadEntries(TaggedFile& file, CKifuSequence& s, int expected) {
                 : item.type == TaggedRaw    ? ReadCompactEntry(file, item, s, e, previous, tagged)
                                             : false;
         if (!ok || !EntryFits(e)) return false;
+        // Move numbers never fall back (a mark may name an earlier move, a move may not): a
+        // move numbered at or below an earlier one is hidden from every lookup by number.
+        if (IsStoneMove(e.kind) && e.moveNumber > 1 && e.moveNumber <= highestMove) return false;
+        if (IsStoneMove(e.kind)) highestMove = std::max<int>(highestMove, e.moveNumber);
         if (tagged) e.linkFlags |= QuestionTagFlag;
         if (!s.AppendEntry(e)) return false;  // numbering the sequence's rules refuse
         if (e.moveNumber == 0 && IsSetupStone(e.kind)) ++s.leadingSetupCount;
@@ -314,13 +318,13 @@ struct SequenceShape {
     }
 };
 
-bool ReadEntryRecord(TaggedFile& file, GameEntry* out) {
+// Reads the file's entry into entry; read tells whether the file held one.
+bool ReadEntryRecord(TaggedFile& file, GameEntry& entry, bool& read) {
     TaggedItemHeader item;
     if (!file.ReadItem(item) || item.length < 0) return false;
-    GameEntry entry;
     std::wstring black, white;  // the player names are carried for other readers only
     if (!ReadGameEntry(file, entry, item.length, &black, &white)) return false;
-    if (out && item.length > 0) *out = std::move(entry);
+    read = item.length > 0;
     return true;
 }
 
@@ -336,7 +340,10 @@ int LoadGameFile(CKifuSequence* sequence, const DataFolder& folder, int group, i
         ShowWrongVersion(11611);
         return 0;
     }
-    bool ok = static_cast<int16_t>(header.a) < 0 || ReadEntryRecord(file, entry);
+    // The entry reaches the caller only with the whole file read: a refused file changes nothing.
+    GameEntry read;
+    bool haveEntry = false;
+    bool ok = static_cast<int16_t>(header.a) < 0 || ReadEntryRecord(file, read, haveEntry);
     if (ok && sequence) {
         SequenceShape shape(*sequence);
         ok = ReadSequenceItems(file, *sequence, nullptr);
@@ -346,5 +353,6 @@ int LoadGameFile(CKifuSequence* sequence, const DataFolder& folder, int group, i
         ShowDamaged(GameCaption);
         return 0;
     }
+    if (entry && haveEntry) *entry = std::move(read);
     return 1;
 }

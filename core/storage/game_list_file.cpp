@@ -195,7 +195,8 @@ namespace {
 
 const wchar_t GameListCaption[] = L"対局リストの読み込み";
 
-ListFileStatus ReadGamePage(TaggedFile& file, GamePage& entries, int& result, int& failedAt) {
+// Reads a page whose first slot holds game firstId; an entry is the game of its slot.
+ListFileStatus ReadGamePage(TaggedFile& file, int firstId, GamePage& entries, int& result, int& failedAt) {
     TaggedFileHeader header;
     if (!file.ReadHeader(header)) return ListFileStatus::Damaged;
     if ((header.version & 0xFFFF) != TaggedFileVersion) return ListFileStatus::WrongVersion;
@@ -209,6 +210,8 @@ ListFileStatus ReadGamePage(TaggedFile& file, GamePage& entries, int& result, in
         if (item.length == 0) continue;
         auto entry = std::make_unique<GameEntry>();
         bool ok = ReadGameEntry(file, *entry, item.length, nullptr, nullptr);
+        // An entry naming another game would have this slot's saves written over that game.
+        if (ok && entry->id != firstId + slot) return ListFileStatus::Damaged;
         entries[slot] = std::move(entry);
         if (!ok) return ListFileStatus::Damaged;
         result = slot + 1;
@@ -224,7 +227,7 @@ int LoadGameIdList(const DataFolder& folder, int group, int page, GamePage& entr
     TaggedFile file;
     if (path.empty() || file.Open(path.c_str()) == TaggedOpen::Missing) return -1;
     int result = 0, failedAt = 0;
-    ListFileStatus read = ReadGamePage(file, entries, result, failedAt);
+    ListFileStatus read = ReadGamePage(file, page * GamesPerPage, entries, result, failedAt);
     if (status) *status = read;
     if (read == ListFileStatus::WrongVersion) {
         ShowWrongVersion(11610);

@@ -224,6 +224,20 @@ SettingsRead ReadSettingsFile(const std::wstring& path, SettingsRecord& r) {
 std::wstring SettingsPath(const DataFolder& folder) { return folder.path + L"Settings.dat"; }
 std::wstring BackupPath(const DataFolder& folder) { return folder.path + L"Settings_$.dat"; }
 
+// Keeps a settings file the program could not read (damaged, or of another version) as a copy
+// beside it under a name no earlier copy holds, and says so. False when no copy could be made.
+bool KeepUnreadSettings(const DataFolder& folder, const std::wstring& path) {
+    for (int n = 1; n <= 9; ++n) {
+        std::wstring kept = folder.path + (n == 1 ? std::wstring(L"Settings_kept.dat")
+                                                  : L"Settings_kept" + std::to_wstring(n) + L".dat");
+        if (GetFileAttributesW(kept.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        if (!CopyFileW(path.c_str(), kept.c_str(), TRUE)) return false;
+        ShowMessage(LoadStringObject(11606).c_str(), LoadStringObject(11692).c_str(), kept.c_str());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool LoadSettings(const DataFolder& folder, SettingsRecord& record) {
@@ -251,6 +265,8 @@ bool SaveSettings(const DataFolder& folder, const SettingsRecord& record) {
     bool hadFile = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     SettingsRecord scratch;
     bool previousIsGood = hadFile && ReadSettingsFile(path, scratch) == SettingsRead::Complete;
+    // The user's file is never lost: one that did not read whole is copied aside first.
+    if (hadFile && !previousIsGood && !KeepUnreadSettings(folder, path)) return false;
     if (!BuildSettingsFile(record).Commit(path.c_str(), previousIsGood ? backup.c_str() : nullptr))
         return false;
     // A backup older than the file just replaced is no generation of it.

@@ -12,8 +12,11 @@
 // another version stood in the way.
 bool LoadSettings(const DataFolder& folder, SettingsRecord& record);
 // Writes record as a new "Settings.dat". Once the new file is complete, the previous
-// "Settings.dat" (when it read back whole) becomes "Settings_$.dat"; a damaged previous file is
-// not rotated over a good backup. False when the file could not be written; nothing changes.
+// "Settings.dat" (when it read back whole) becomes "Settings_$.dat"; a previous file that did
+// not read whole (damaged, another version) is first copied to "Settings_kept.dat" (or
+// "Settings_kept2.dat" ... "Settings_kept9.dat", the first free name) with a message naming it,
+// and never rotated over a good backup. False when the file could not be written or the unread
+// file could not be kept; nothing changes then.
 bool SaveSettings(const DataFolder& folder, const SettingsRecord& record);
 // The defaults start-up applies over the record when LoadSettings returned false.
 void ApplyStartupDefaults(SettingsRecord& record);

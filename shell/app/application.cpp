@@ -109,6 +109,10 @@ bool InitInstance(HINSTANCE instance, int showCommand) {
         return false;
     }
     RegisterRequestWindow(*InstanceBlock, MainWindow);
+    // The only instance from here on: temporary files of writes that a crash or a kill cut
+    // short can no longer be any write's own.
+    DataFolder folder;
+    if (InitDataFolder(folder)) RemoveStaleTempFiles(folder);
     ShowWindow(MainWindow, showCommand);
     UpdateWindow(MainWindow);
     SetTimer(MainWindow, MainTimerId, MainTimerPeriodMs, nullptr);
@@ -122,7 +126,8 @@ void ExitInstance(bool saveSettings) {
         DataFolder folder;
         InitDataFolder(folder);
         BoardHooks().StoreState(Settings);
-        SaveSettings(folder, Settings);
+        if (!SaveSettings(folder, Settings))
+            ShowMessage(LoadStringObject(11606).c_str(), LoadStringObject(11693).c_str(), folder.path.c_str());
     }
     Settings.mailTitlePattern.reset();
     Settings.lastBookName.reset();

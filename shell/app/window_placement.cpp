@@ -19,7 +19,8 @@ void KeepInside(int32_t& position, int32_t& size, int32_t low, int32_t high, int
 }  // namespace
 
 WindowRect PlaceMainWindow(WindowRect& stored, const RECT& desktop, bool movieMode) {
-    bool usable = stored.x > -1600 && stored.width > 0;
+    // A rectangle without height (or width) would open a window nobody can see or reach.
+    bool usable = stored.x > -1600 && stored.width > 0 && stored.height > 0;
     WindowRect r = usable ? stored : DefaultMainWindowRect;
     WindowRect before = r;
     KeepInside(r.x, r.width, desktop.left, desktop.right, 0);

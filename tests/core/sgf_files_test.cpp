@@ -52,7 +52,11 @@ TEST(SgfFiles, CodePageDetection) {
         {"(;FF[4]CA[UTF-8]GM[1])", CP_UTF8},
         {"(;ca[UTF-8])", CP_UTF8},
         {"(;GM[1]\nCA[UTF-8])", CP_UTF8},
-        {"(;CA[utf-8])", 0},          // the value must be in capitals
+        {"(;CA[utf-8])", CP_UTF8},    // names match without regard to case
+        {"(;CA[Utf-8]C[])", CP_UTF8},
+        {"(;C[x;CA[UTF-8]])", 0},     // inside another value it is no property
+        {"(;GC[a;b]CA[UTF-8])", CP_UTF8},  // a ";" inside a value is no node
+        {"(;C[a\\]CA[UTF-8]]GM[1])", 0},    // an escaped "]" keeps the value open
         {"(;XCA[UTF-8])", 0},         // "CA" must start a property
         {"(;GM[1];CA[UTF-8])", 0},    // only up to the second ";"
         {"(;CA[Shift_JIS])", 0},

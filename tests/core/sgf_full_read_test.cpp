@@ -213,7 +213,7 @@ TEST(SgfFullRead, OlderNestingDeeperThanThePathKeepsDepthsSound) {
         for (int slot = 1; slot <= s->highestSlot && !next; ++slot) next = s->ChildInSlot(slot);
         s = next;
     }
-    EXPECT_EQ(depth, MaxPathDepth + 1);  // main line and 256 nested sequences; the rest join the last
+    EXPECT_EQ(depth, MaxSequenceDepth + 1);  // main line and 255 nested sequences; the rest join the last
     EXPECT_EQ(r.board.pathDepth, 0);
 }
 

@@ -348,6 +348,39 @@ TEST_F(GameFiles, ChildrenAtTheWrongDepthOrSlotZeroAreDamage) {
     }
 }
 
+TEST_F(GameFiles, ARefusedFileChangesNothingAndNumbersNeverFallBack) {
+    FakeLibrary library;
+    library.games[9].name = L"stored";
+    folder.owner = &library;
+    SequencePtr main = NewRoot();
+    AddMoves(*main, 1, 4);
+    ASSERT_GT(SaveGameFile(folder, *main, 9, 1), 0u);
+    const std::string good = FileBytes(9);
+    WriteFile(9, good.substr(0, good.size() - 12));
+    SequencePtr read = NewRoot();
+    GameEntry entry;
+    entry.name = L"caller's";
+    EXPECT_EQ(LoadGameFile(read.get(), folder, 1, 9, &entry), 0);
+    EXPECT_EQ(entry.name, L"caller's");
+    WriteFile(9, good);
+    EXPECT_EQ(LoadGameFile(read.get(), folder, 1, 9, &entry), 1);
+    EXPECT_EQ(entry.name, L"stored");
+
+    // A mark numbered below the move before it, and moves after it that the sequence took:
+    // every lookup by number would miss the moves after the mark.
+    SequencePtr fallback = NewRoot();
+    AddMoves(*fallback, 1, 5);
+    Add(*fallback, Mark(2, MarkCircle, 1, 1));
+    AddMoves(*fallback, 3, 4);
+    ASSERT_EQ(fallback->entryCount, 8);
+    ASSERT_GT(SaveGameFile(folder, *fallback, 10, 1), 0u);
+    MessageRecorder::Clear();
+    SequencePtr back = NewRoot();
+    EXPECT_EQ(LoadGameFile(back.get(), folder, 1, 10, nullptr), 0);
+    EXPECT_EQ(back->entryCount, 0);
+    EXPECT_EQ(MessageRecorder::messages.size(), 1u);
+}
+
 TEST_F(GameFiles, VersionMissingFileAndShortHeader) {
     SequencePtr read = NewRoot();
     EXPECT_EQ(LoadGameFile(read.get(), folder, 1, 77, nullptr), 0);
@@ -393,6 +426,7 @@ TEST_F(GameFiles, MutatedGameFilesLoadWholeOrNotAtAll) {
             EXPECT_EQ(read->entryCount, 0);
             EXPECT_EQ(read->highestSlot, 0);
             EXPECT_EQ(read->textCount, 0);
+            EXPECT_TRUE(entry.name.empty());
         }
     }
     EXPECT_GT(loaded, 0);

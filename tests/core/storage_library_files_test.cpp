@@ -363,6 +363,23 @@ TEST_F(LibraryFiles, DamagedGamePageNamesTheGroupAndTheGame) {
               L"エラーが発生しました。保存されたデータが異常です。 グループ=2 対局=12");
 }
 
+TEST_F(LibraryFiles, AnEntryOfAnotherGameIsDamage) {
+    CreateGroupFolder(folder, 2);
+    GamePage page;
+    page[0] = std::make_unique<GameEntry>(FullEntry(10));
+    page[2] = std::make_unique<GameEntry>(FullEntry(25));  // slot 2 of page 1 is game 12
+    ASSERT_EQ(SaveGameIdList(folder, 2, 1, page), 2);
+    GamePage read;
+    ListFileStatus status;
+    EXPECT_EQ(LoadGameIdList(folder, 2, 1, read, &status), 0);
+    EXPECT_EQ(status, ListFileStatus::Damaged);
+    EXPECT_TRUE(read[0]);
+    EXPECT_FALSE(read[2]);
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_EQ(MessageRecorder::messages[0].text,
+              L"エラーが発生しました。保存されたデータが異常です。 グループ=2 対局=12");
+}
+
 TEST_F(LibraryFiles, MutatedListFilesReadOrFailCleanly) {
     GroupTable groups;
     for (int i = 0; i < 6; ++i) groups[i] = Group(i, L"グループ");

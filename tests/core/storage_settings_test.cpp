@@ -244,9 +244,37 @@ TEST_F(SettingsFixture, DamagedMainFileFallsBackToTheBackupAndIsNotRotatedOverIt
         EXPECT_EQ(read.flashSpeed, 33) << c.what;
         EXPECT_TRUE(MessageRecorder::messages.empty()) << c.what;
     }
-    // Saving now must keep the good backup rather than rotate the damaged file over it.
+    // Saving now must keep the good backup rather than rotate the damaged file over it, and
+    // keeps the damaged file beside them.
     EXPECT_TRUE(SaveSettings(folder, good));
     EXPECT_EQ(ReadFileBytes(Backup()), goodBytes);
+    EXPECT_EQ(ReadFileBytes(temp.file(L"Settings_kept.dat")), cases[2].bytes);
+}
+
+TEST_F(SettingsFixture, AFileThatDidNotReadWholeIsKeptBeforeTheFirstSaveOverIt) {
+    std::string bytes = Saved(SampleRecord());
+    DeleteFileW(Backup().c_str());
+    std::string other = bytes.substr(0, 4) + std::string("\x02\x00", 2) + bytes.substr(6);
+    temp.write(L"Settings_kept.dat", "an earlier copy");
+    temp.write(L"Settings.dat", other);
+    MessageRecorder::Clear();
+    SettingsRecord read;
+    EXPECT_FALSE(LoadSettings(folder, read));
+    ApplyStartupDefaults(read);
+    EXPECT_TRUE(SaveSettings(folder, read));
+    EXPECT_TRUE(SaveSettings(folder, read));
+    EXPECT_EQ(ReadFileBytes(temp.file(L"Settings_kept.dat")), "an earlier copy");
+    EXPECT_EQ(ReadFileBytes(temp.file(L"Settings_kept2.dat")), other);
+    // Said once, naming the copy: the version message of the load, then the keeping.
+    ASSERT_EQ(MessageRecorder::messages.size(), 2u);
+    EXPECT_EQ(MessageRecorder::messages[1].text,
+              L"読み込めなかった設定情報ファイルを残しました。\r\n" + temp.file(L"Settings_kept2.dat"));
+
+    // A file that cannot be read or kept is never written over.
+    temp.write(L"Settings.dat", "damaged");
+    for (int n = 3; n <= 9; ++n) temp.write(L"Settings_kept" + std::to_wstring(n) + L".dat", "x");
+    EXPECT_FALSE(SaveSettings(folder, read));
+    EXPECT_EQ(ReadFileBytes(Main()), "damaged");
 }
 
 TEST_F(SettingsFixture, FailuresWithoutAUsableBackup) {
