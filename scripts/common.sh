@@ -112,12 +112,12 @@ wine_env() {
 }
 
 # Creates the prefix once, with the font substitutes the program's face names need: the
-# Japanese faces, and the English interface's dialog face, which Wine draws with its own
-# scalable Tahoma.
+# Japanese faces, and the English interface's dialog face, drawn with the scalable DejaVu Sans
+# (the Japanese fonts draw small Latin text from their bitmaps).
 wine_prefix() {
   local arch=$1 kind=${2:-tests}
   wine_env "$arch" "$kind"
-  [ -f "$WINEPREFIX/.banrei-ready-3" ] && return 0
+  [ -f "$WINEPREFIX/.banrei-ready-4" ] && return 0
   rm -rf "$WINEPREFIX"
   wine_wrap "$arch" "$WINELOADER" wineboot -i >/dev/null 2>&1 || echo "wine: wineboot reported a problem creating $WINEPREFIX" >&2
   local reg="$BUILD/fonts-$arch.reg"
@@ -136,7 +136,7 @@ Windows Registry Editor Version 5.00
 "ＭＳ Ｐ明朝"="IPAPMincho"
 "Meiryo"="IPAPGothic"
 "メイリオ"="IPAPGothic"
-"Microsoft Sans Serif"="Tahoma"
+"Microsoft Sans Serif"="DejaVu Sans"
 REG
   if [ "$kind" = tests ]; then
     printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1280x1024"\n' >> "$reg"
@@ -146,7 +146,7 @@ REG
     || wine_wrap "$arch" "$WINELOADER" regedit "$reg.u16" >/dev/null 2>&1 \
     || { echo "wine: could not write the font substitutes into $WINEPREFIX ($WINELOADER regedit failed)" >&2; return 1; }
   wine_wrap "$arch" "$WINESERVER" -w || { echo "wine: $WINESERVER did not finish setting up $WINEPREFIX" >&2; return 1; }
-  touch "$WINEPREFIX/.banrei-ready-3"
+  touch "$WINEPREFIX/.banrei-ready-4"
 }
 
 winepath_of() { echo "Z:$(echo "$1" | sed 's#/#\\#g')"; }

@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-tools libz-mingw-w64-dev
   wine wine32:i386 wine64
-  xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-wine
+  xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fonts-wine
   cmake ninja-build googletest file patch xz-utils ca-certificates locales
 )
 

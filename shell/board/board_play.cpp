@@ -211,6 +211,7 @@ bool CIgoBoard::RecordMove(CKifuSequence& target, int column, int row, const Add
     if (flashMode) PlayFlashSequence(0);
     else LayPlayedStone(*stored, target);
     ShowTurn(lastMoveOfLine + 1);
+    if (pathDepth == 0) ShowGameStatusNote();
     if (!flashMode) RebuildPosition(*this);
     RemindOrSend(sendAtOnce);
     return true;
@@ -273,6 +274,7 @@ void CIgoBoard::PlayPass() {
     SelectEntry(stored, true);
     if (flashMode) PlayFlashSequence(0);
     ShowTurn(lastMoveOfLine + 1);
+    ShowGameStatusNote();
 }
 
 // The correspondence guard of "待った": false when the user keeps the move.
@@ -333,6 +335,7 @@ void CIgoBoard::UndoMove() {
     if (gameEntry && gameEntry->gameType == 1 && pathDepth == 0 && mainSequence &&
         mainSequence->LastNumber() <= gameEntry->lastReceivedMove)
         mailMovePending = 0;
+    ShowGameStatusNote();
     ShowTurn(lastMoveOfLine + 1);
 }
 

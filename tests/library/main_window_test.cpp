@@ -5,6 +5,7 @@
 // every command id to its handler.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <map>
@@ -349,6 +350,20 @@ TEST_F(MainWindowBoard, SaveDropsTheScratchGameUnlessTheSettingsKeepIt) {
     Command(32826);
     EXPECT_EQ(board->gameEntry->name, L"");
     EXPECT_EQ(board->recordChangeCount, 0);
+}
+
+TEST_F(MainWindowBoard, TheStatusNoteIsTheSecondPartOfTheStatusBar) {
+    auto part = [&](int index) {
+        wchar_t text[128] = {};
+        SendMessageW(board->statusBar, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text);
+    };
+    board->SetStatusText(L"left");
+    board->SetStatusNote(L"Move %d", 12);
+    EXPECT_EQ(part(0), L"left");
+    EXPECT_EQ(part(1), L"Move 12");
+    board->SetStatusNote(nullptr);
+    EXPECT_EQ(part(1), L"");
 }
 
 TEST_F(MainWindowBoard, GoBookModeSwitchesTheModeTheMenuAndTheStoredState) {

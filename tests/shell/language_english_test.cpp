@@ -322,6 +322,29 @@ TEST_F(EnglishLibrary, DialogsHaveTheSameControls) {
 }
 
 // Through the program's own services, as the English interface sees them.
+// The English dialogs name a Latin face that the prefix maps to a scalable Latin font (DejaVu
+// Sans), not to the Japanese font whose small sizes are drawn from its bitmaps.
+TEST_F(EnglishLibrary, DialogsAreDrawnInAScalableLatinFace) {
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
+                                  nullptr, nullptr);
+    for (int id : DialogIds(english)) {
+        SCOPED_TRACE(testing::Message() << "dialog " << id);
+        HWND dialog = CreateDialogParamW(english, MAKEINTRESOURCEW(id), parent,
+                                         [](HWND, UINT, WPARAM, LPARAM) CALLBACK -> INT_PTR { return FALSE; }, 0);
+        ASSERT_NE(dialog, nullptr);
+        HDC dc = GetDC(dialog);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        SelectObject(dc, old);
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+        // A face the prefix cannot map falls back to a Japanese font and reports that font's name.
+        EXPECT_STREQ(face, L"Microsoft Sans Serif");
+    }
+    DestroyWindow(parent);
+}
+
 TEST_F(EnglishLibrary, LoadedAsTheResourceModuleGivesEnglishTexts) {
     HINSTANCE saved = ResourceInstance;
     ResourceInstance = english;
