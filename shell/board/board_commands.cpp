@@ -123,7 +123,11 @@ HANDLER(LoadDemoRecords) { return Done; }
 
 // --- Function modes and windows ---
 
-HANDLER(SwitchFunctionMode) { return Done; }
+HANDLER(SwitchFunctionMode) {
+    const UINT id = LOWORD(wParam);
+    board.SwitchFunctionMode(id == 32900 ? ModeMail : id == 32901 ? ModePlay : ModeViewing);
+    return Done;  // the overdue check of correspondence games comes with the game library
+}
 HANDLER(EnterBookMode) {
     if (board.recordChangeCount > 0 && !board.bookPlay && board.isMainBoard)
         board.library().SaveCurrentGameOnLeave(board);
@@ -141,7 +145,10 @@ HANDLER(EnterBookMode) {
     return Done;
 }
 HANDLER(EnterSearch) { return Done; }
-HANDLER(ToggleFinishedGroupView) { return Done; }
+HANDLER(ToggleFinishedGroupView) {
+    board.ToggleFinishedGroupView();
+    return Done;
+}
 HANDLER(MoveGameToFinishedGroup) { return Done; }
 HANDLER(ToggleReviewWindow) { return Done; }
 HANDLER(OpenOrCloseReview) { return Done; }
@@ -171,7 +178,10 @@ HANDLER(CopyStonesToNewBranch) { return Done; }
 HANDLER(DeleteBranch) { return Done; }
 HANDLER(ApplyReviewAsBranch) { return Done; }
 HANDLER(OpenKifuFixDialog) { return Done; }
-HANDLER(EditElapsedTime) { return Done; }
+HANDLER(EditElapsedTime) {
+    board.EditElapsedTime();
+    return Done;
+}
 HANDLER(PlayAtContextPoint) {
     board.PlayAtContextPoint();
     return Done;
