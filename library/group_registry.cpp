@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/common/file_io.h"
 #include "core/common/string_table.h"
 #include "core/storage/group_list_file.h"
 
@@ -21,12 +22,6 @@ constexpr DefaultGroup DefaultGroups[] = {
 };
 constexpr int UserGroupSlots = 100;
 constexpr size_t GroupNameChars = 128;
-
-bool EnsureFolder(const std::wstring& path) {
-    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 }  // namespace
 

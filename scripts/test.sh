@@ -10,10 +10,13 @@ export BANREI_I686_MODE; BANREI_I686_MODE=$(i686_mode)
 arch=$(test_arch)
 echo "test: testing $(describe_arch "$arch")"
 
-# The shipped program is always built as 32-bit; the x86_64 build keeps compiling (with
-# warnings as errors) so that both stay sound.
+# The shipped program is always built as 32-bit. The x86_64 build is compiled too (with
+# warnings as errors) so that both stay sound: always in CI (CI=true) and wherever its tests
+# run; elsewhere BANREI_BOTH_ARCHS=1 asks for it.
 bash "$here/build.sh" i686
-bash "$here/build.sh" x86_64
+if [ "$arch" = x86_64 ] || [ "${CI:-}" = true ] || [ "${BANREI_BOTH_ARCHS:-}" = 1 ]; then
+  bash "$here/build.sh" x86_64
+fi
 file "$BUILD/i686/bin/Banrei.exe" | grep -q 'PE32 executable (GUI) Intel 80386' \
   || { echo "test: Banrei.exe is not a 32-bit GUI program" >&2; exit 1; }
 if i686-w64-mingw32-objdump -p "$BUILD/i686/bin/Banrei.exe" | grep -iE 'DLL Name: (libstdc|libgcc|libwinpthread|zlib|libpng)'; then

@@ -91,3 +91,9 @@ bool WriteFileReplacing(const wchar_t* path, const void* data, size_t size, cons
     if (!ok) DeleteFileW(temp.c_str());
     return ok;
 }
+
+bool EnsureFolder(const std::wstring& path) {
+    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -13,3 +13,6 @@ bool ReadWholeFile(const wchar_t* path, std::string& bytes, size_t limitBytes = 
 // keep what they held, the temporary file is removed, and the result is false.
 bool WriteFileReplacing(const wchar_t* path, const void* data, size_t size,
                         const wchar_t* backupPath = nullptr);
+
+// Creates the folder at path unless it is there; true when a folder stands at path afterwards.
+bool EnsureFolder(const std::wstring& path);

@@ -6,10 +6,10 @@
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
 #include "core/common/text_encoding.h"
+#include "core/common/text_scan.h"
 
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == 0x3000 || c == L'\t'; }
 bool IsLineEnd(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 int DigitValue(wchar_t c, int base) {
@@ -32,7 +32,7 @@ bool IdListMatches(std::wstring_view line, size_t i, int language) {
         }
         long long value = 0;
         bool digits = true;
-        while (i < line.size() && line[i] != L',' && !IsBlank(line[i]) && line[i] != L';') {
+        while (i < line.size() && line[i] != L',' && !IsBlankInLine(line[i]) && line[i] != L';') {
             int d = DigitValue(line[i], base);
             if (d < 0) digits = false;
             if (digits && value < 0x7FFFFFFF) value = value * base + d;
@@ -72,12 +72,12 @@ bool ParseLanguageList(std::wstring_view text, int language, std::wstring& name)
         pos = end + 1;  // the empty line between CR and LF is skipped like any other
 
         size_t i = 0;
-        while (i < line.size() && IsBlank(line[i])) ++i;
+        while (i < line.size() && IsBlankInLine(line[i])) ++i;
         if (i >= line.size() || line[i] == L';') continue;
         size_t nameStart = i;
-        while (i < line.size() && line[i] != L':' && !IsBlank(line[i])) ++i;
+        while (i < line.size() && line[i] != L':' && !IsBlankInLine(line[i])) ++i;
         std::wstring_view candidate = line.substr(nameStart, i - nameStart);
-        while (i < line.size() && IsBlank(line[i])) ++i;
+        while (i < line.size() && IsBlankInLine(line[i])) ++i;
         if (i >= line.size() || line[i] != L':') continue;
         if (IdListMatches(line, i + 1, language)) {
             name.assign(candidate.substr(0, LanguageNameChars - 1));

@@ -2,20 +2,19 @@
 
 #include <cwchar>
 
+#include "core/common/text_scan.h"
+
 namespace {
 
 bool IsForbidden(wchar_t c) {
     return c < 0x20 || c == 0x7F || std::wcschr(L"/><?:\"\\*|;", c) != nullptr;
 }
 
-wchar_t Upper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-
 // True when the part before the first dot (trailing spaces ignored) is a DOS device name.
 bool IsDeviceName(std::wstring_view name) {
     std::wstring_view base = name.substr(0, name.find(L'.'));
     while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-    std::wstring upper;
-    for (wchar_t c : base) upper += Upper(c);
+    std::wstring upper = AsciiUpper(base);
     static const wchar_t* const plain[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
     for (const wchar_t* device : plain)
         if (upper == device) return true;

@@ -3,6 +3,7 @@
 #include "core/common/app_globals.h"
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
+#include "core/formats/sgf_header.h"
 #include "core/formats/sgf_lexer.h"
 #include "core/formats/sgf_text.h"
 #include "core/formats/sgf_tree_read.h"

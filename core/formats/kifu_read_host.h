@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/formats/sgf_header.h"
+#include "core/formats/sgf_board_access.h"
 #include "core/storage/library_records.h"
 
 class CKifuSequence;

@@ -1,5 +1,6 @@
 #include "core/formats/sgf_game_entry.h"
 
+#include "core/formats/sgf_header.h"
 #include "core/formats/sgf_writer.h"
 #include "core/record/kifu_path.h"
 #include "core/storage/settings_record.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/formats/sgf_game_info.h"
-#include "core/formats/sgf_header.h"
+#include "core/formats/sgf_board_access.h"
 #include "core/storage/library_records.h"
 
 class KifuPath;

@@ -1,32 +1,13 @@
 #include "core/formats/sgf_game_info.h"
 
 #include "core/common/text_format.h"
+#include "core/common/text_scan.h"
 
 #include <algorithm>
 #include <climits>
 #include <cwchar>
 
 namespace {
-
-bool IsTrailingBlank(wchar_t c) { return c == L' ' || c == L'\x3000'; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-// The integer at the front of text (optional sign, digits); at moves behind it.
-long ReadInteger(std::wstring_view text, size_t& at) {
-    bool negative = false;
-    if (at < text.size() && (text[at] == L'-' || text[at] == L'+')) negative = text[at++] == L'-';
-    long n = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at)
-        if (n < 100000000) n = n * 10 + (text[at] - L'0');
-    return negative ? -n : n;
-}
-
-float ReadFloat(std::wstring_view text) {
-    std::wstring copy(text.substr(0, 64));
-    double value = std::wcstod(copy.c_str(), nullptr);
-    if (!(value > -1e9 && value < 1e9)) value = 0;
-    return static_cast<float>(value);
-}
 
 // Moves at behind the next "," of text; false when there is none.
 bool NextKey(std::wstring_view text, size_t& at) {
@@ -41,7 +22,7 @@ std::wstring Escaped(std::wstring_view text) { return EscapeSgfText(text); }
 }  // namespace
 
 bool SgfTextPool::CopySgfValue(SgfTextSlot slot, std::wstring_view text) {
-    while (!text.empty() && IsTrailingBlank(text.back())) text.remove_suffix(1);
+    text = WithoutTrailingBlanks(text);
     if (pool_.size() + text.size() + 1 > Units) return false;
     slots_[slot] = {pool_.size(), text.size(), true};
     pool_.append(text);
@@ -70,7 +51,7 @@ void ReadSgfResult(std::wstring_view value, int16_t& winner, float& margin) {
     wchar_t how = value[2];
     if (how == L'R' || how == L'r') margin = SgfMarginResignation;
     else if (how == L'T' || how == L't') margin = SgfMarginTime;
-    else margin = ReadFloat(value.substr(2));
+    else margin = static_cast<float>(ReadLeadingDecimal(value.substr(2)));
 }
 
 bool ReadSgfProgramData(std::wstring_view value, SgfProgramData& data) {
@@ -82,14 +63,14 @@ bool ReadSgfProgramData(std::wstring_view value, SgfProgramData& data) {
         return true;
     };
     if (!key(L"Type=")) return true;
-    long type = ReadInteger(value, at);
+    long type = ReadLeadingInteger(value, at);
     data.gameType = static_cast<int16_t>(type >= 0 && type <= 2 ? type : 0);
     if (!NextKey(value, at) || !key(L"Flag=")) return true;
-    data.flags = static_cast<uint16_t>(ReadInteger(value, at));
+    data.flags = static_cast<uint16_t>(ReadLeadingInteger(value, at));
     if (!NextKey(value, at) || !key(L"Tag=")) return true;
-    data.tag = static_cast<uint8_t>(ReadInteger(value, at) & 0xF0);
+    data.tag = static_cast<uint8_t>(ReadLeadingInteger(value, at) & 0xF0);
     if (!NextKey(value, at) || !key(L"FV=")) return true;
-    data.firstMoveShown = static_cast<uint8_t>(ReadInteger(value, at));
+    data.firstMoveShown = static_cast<uint8_t>(ReadLeadingInteger(value, at));
     return true;
 }
 
@@ -121,7 +102,7 @@ bool TakeSgfGameInfo(SgfReader& reader, SgfToken token, SgfGameInfo& info, SgfTe
     switch (token) {
     case SgfSZ: info.smallBoard = reader.Number() == 13; return true;
     case SgfHA: info.handicap = static_cast<int16_t>(std::clamp(reader.Number(), 0, 361)); return true;
-    case SgfKM: info.komi = ReadFloat(reader.Value()); return true;
+    case SgfKM: info.komi = static_cast<float>(ReadLeadingDecimal(reader.Value())); return true;
     case SgfRE: ReadSgfResult(reader.Value(), info.winner, info.margin); return true;
     case SgfAP: ReadSgfProgramData(reader.Value(), info.program); return true;
     case SgfDT: reader.ReadSgfDate(info.startDate); return true;
@@ -153,58 +134,6 @@ int ReadSgfHeader(std::wstring_view text, SgfGameInfo& info, SgfTextPool& pool) 
         else TakeSgfGameInfo(reader, t, info, pool);
     }
     return opened;
-}
-
-bool AppendSgfPoint(std::wstring& text, int x, int y) {
-    if (x == 0xFF && y == 0xFF) {
-        text += L"tt";
-        return true;
-    }
-    if (x < 0 || x > 18 || y < 0 || y > 18) return false;
-    text += static_cast<wchar_t>(L'a' + x);
-    text += static_cast<wchar_t>(L'a' + y);
-    return true;
-}
-
-bool WriteSgfMoveNode(SgfOutput& out, int moveNumber, int x, int y, int16_t elapsed, const wchar_t* comment) {
-    std::wstring node = (moveNumber % 2) ? L";B[" : L";W[";
-    if (!AppendSgfPoint(node, x, y)) return false;
-    node += L']';
-    bool hasComment = comment && *comment;
-    if (elapsed != 0 || hasComment) {
-        node += L"C[";
-        // The elapsed time rides in front of the comment; negative values hold minutes.
-        if (elapsed != 0) node += L"<" + std::to_wstring(elapsed < 0 ? -elapsed * 60 : elapsed) + L">";
-        if (hasComment) node += EscapeSgfText(comment);
-        node += L']';
-    }
-    out.WriteSgfText(node);
-    return true;
-}
-
-bool WriteSgfMarkNode(SgfOutput& out, int markType, int x, int y, int labelChar, const wchar_t* comment) {
-    static const wchar_t* const shapes[] = {nullptr, L";CR[", L";SQ[", L";TR[", L";MA["};
-    std::wstring node;
-    std::wstring point;
-    bool onBoard = x >= 0 && x <= 18 && y >= 0 && y <= 18 && AppendSgfPoint(point, x, y);
-    if (onBoard && markType >= 1 && markType <= 4) {
-        node = shapes[markType] + point + L"]";
-    } else if (onBoard && (markType == 5 || markType == 6) && labelChar >= 0 && labelChar < 26) {
-        node = L";LB[" + point + L":" + static_cast<wchar_t>((markType == 5 ? L'A' : L'a') + labelChar) + L"]";
-    } else if (onBoard && (markType == 20 || markType == 21)) {
-        node = L";LB[" + point + (markType == 20 ? L":+]" : L":-]");
-    }
-    // Without a node of its own the comment belongs to the node written before.
-    if (comment && *comment) node += L"C[" + EscapeSgfText(comment) + L"]";
-    out.WriteSgfText(node);
-    return node.starts_with(L";");
-}
-
-bool WriteSgfSetupNode(SgfOutput& out, bool black, int x, int y) {
-    std::wstring node = black ? L";AB[" : L";AW[";
-    if (x == 0xFF || !AppendSgfPoint(node, x, y)) return false;
-    out.WriteSgfText(node + L"]");
-    return true;
 }
 
 std::wstring FormatSgfResult(int16_t winner, float margin) {

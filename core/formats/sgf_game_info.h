@@ -80,18 +80,6 @@ int ReadSgfHeader(std::wstring_view text, SgfGameInfo& info, SgfTextPool& pool);
 
 // The result text of a winner and margin: "RE[0]", "RE[B+R]", "RE[W+T]", "RE[B+3.5]", or "".
 std::wstring FormatSgfResult(int16_t winner, float margin);
-// Writes the node of a move (kind 1 or 2) or pass (x 0xFF): the colour by the move number (odd
-// black), the elapsed prefix "<seconds>" (negative elapsed holds minutes) and the comment, whole
-// and escaped, in one C value. A point off the board writes nothing; returns true for a node.
-bool WriteSgfMoveNode(SgfOutput& out, int moveNumber, int x, int y, int16_t elapsed, const wchar_t* comment);
-// Writes the node of a mark by its MarkType (circle, square, triangle, cross, letters, "+" and
-// "-" labels; other types write no node) and then its comment whole as C. True for a node.
-bool WriteSgfMarkNode(SgfOutput& out, int markType, int x, int y, int labelChar, const wchar_t* comment);
-// Writes ";AB[..]" or ";AW[..]" for a setup stone; nothing for a point off the board.
-bool WriteSgfSetupNode(SgfOutput& out, bool black, int x, int y);
-// Appends the two letters of a point (0-18 each) or "tt" for a pass; false (nothing appended)
-// for anything else.
-bool AppendSgfPoint(std::wstring& text, int x, int y);
 
 // The first lines of a record: "(;" with CA, FF, GM, SZ, HA (when handicapCount is 2 or
 // more), KM, RE and AP, then GN, PB and PW, GC (note given) and DT (a year above 0); every text

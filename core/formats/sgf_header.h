@@ -1,31 +1,11 @@
-// The header read of an SGF record (game information only, up to the first black move), and
-// what the SGF reads and writes need from the board that owns the record.
+// The header read of an SGF record (game information only, up to the first black move).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/formats/sgf_board_access.h"
 #include "core/formats/sgf_game_info.h"
-
-struct GameEntry;
-
-// The board's side of record reading and writing. The board (a higher layer) implements it.
-class SgfBoardAccess {
-public:
-    virtual ~SgfBoardAccess() = default;
-    // The board's warning line (CIgoBoard::ShowWarning).
-    virtual void ShowWarning(const wchar_t* text) = 0;
-    // The id of the member of that name (spaces ignored) among external members or the others;
-    // -1 when none.
-    virtual int FindMemberByName(std::wstring_view name, bool external) = 0;
-    // Adds a member with that name, an empty mail address and the type; its new id, 0 when
-    // refused.
-    virtual int AddMember(std::wstring_view name, int16_t type) = 0;
-    // The name of a member id (any type, aliases followed); empty when there is none.
-    virtual std::wstring MemberName(int id) = 0;
-    // The entry of the game the board shows, or null (none here).
-    virtual const GameEntry* CurrentGameEntry() { return nullptr; }
-};
 
 // Shows string 11604 ("ファイルは処理できない形式です。 %s") with the path through the board's
 // warning line, or as a message box without a board.

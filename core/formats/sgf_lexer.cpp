@@ -2,13 +2,12 @@
 
 #include <climits>
 
+#include "core/common/text_scan.h"
+
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\v' || c == L'\f'; }
 bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-wchar_t Upper(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Token of a one- or two-letter property name (capitals), or SgfEnd when it is not known.
 SgfToken PropertyToken(wchar_t a, wchar_t b) {
@@ -74,7 +73,7 @@ std::wstring DecodeEscaped(std::wstring_view raw, bool multiline) {
             i += n;
             continue;
         }
-        out += IsBlank(c) ? L' ' : c;
+        out += IsAsciiSpace(c) ? L' ' : c;
         ++i;
     }
     return out;
@@ -117,7 +116,7 @@ int SgfReader::ReadSgfNumber() const {
     bool negative = false;
     if (i < v.size() && (v[i] == L'-' || v[i] == L'+')) negative = v[i++] == L'-';
     long long n = 0;
-    for (; i < v.size() && IsDigit(v[i]); ++i)
+    for (; i < v.size() && IsAsciiDigit(v[i]); ++i)
         if (n < INT_MAX) n = n * 10 + (v[i] - L'0');
     if (n > INT_MAX) n = INT_MAX;
     return static_cast<int>(negative ? -n : n);
@@ -127,7 +126,7 @@ bool SgfReader::ReadSgfPoint() {
     std::wstring_view v = Value();
     column_ = row_ = -1;
     if (v.size() != 2) return false;
-    auto index = [](wchar_t c) { c = Upper(c); return (c >= L'A' && c <= L'T') ? c - L'A' : -1; };
+    auto index = [](wchar_t c) { c = AsciiUpper(c); return (c >= L'A' && c <= L'T') ? c - L'A' : -1; };
     int x = index(v[0]), y = index(v[1]);
     if (x < 0 || y < 0) return false;
     if (x != SgfPassIndex && (x >= boardSize_ || y >= boardSize_)) return false;
@@ -136,25 +135,7 @@ bool SgfReader::ReadSgfPoint() {
     return true;
 }
 
-void SgfReader::ReadSgfDate(LocalStamp& date) const {
-    std::wstring_view v = Value();
-    size_t i = 0;
-    auto number = [&](int limit) {
-        long n = 0;
-        for (; i < v.size() && IsDigit(v[i]); ++i)
-            if (n <= limit) n = n * 10 + (v[i] - L'0');
-        return static_cast<int>(n > limit ? limit : n);
-    };
-    auto nextField = [&]() {
-        while (i < v.size() && v[i] != L'-' && v[i] != L'/' && v[i] != L'.') ++i;
-        return ++i < v.size();
-    };
-    while (i < v.size() && !IsDigit(v[i])) ++i;
-    if (i >= v.size()) return;
-    date.year = static_cast<uint16_t>(number(65535));
-    if (nextField()) date.month = static_cast<uint16_t>(number(65535));
-    if (nextField()) date.day = static_cast<uint8_t>(number(255));
-}
+void SgfReader::ReadSgfDate(LocalStamp& date) const { ReadDateText(Value(), date); }
 
 std::wstring SgfReader::ValueText(bool multiline) const {
     return olderText_ ? DecodeOlder(Value()) : DecodeEscaped(Value(), multiline);
@@ -212,12 +193,12 @@ void SgfReader::NoteProgramData() {
 // A property name at the read position: its token when the name is known and its value passes
 // its check; SgfEnd to make the caller skip it.
 SgfToken SgfReader::ReadProperty() {
-    wchar_t a = Upper(text_[pos_]);
-    wchar_t b = pos_ + 1 < text_.size() ? Upper(text_[pos_ + 1]) : L'\0';
+    wchar_t a = AsciiUpper(text_[pos_]);
+    wchar_t b = pos_ + 1 < text_.size() ? AsciiUpper(text_[pos_ + 1]) : L'\0';
     bool twoLetters = IsAsciiLetter(b);
     SgfToken token = PropertyToken(a, twoLetters ? b : L'\0');
     size_t at = pos_ + (twoLetters ? 2 : 1);
-    while (at < text_.size() && IsBlank(text_[at])) ++at;
+    while (at < text_.size() && IsAsciiSpace(text_[at])) ++at;
     if (token == SgfEnd || at >= text_.size() || text_[at] != L'[') return SgfEnd;
     continued_ = token;
     if (ScanSgfValue(at) == 0 || !CheckValue(token)) return SgfNul;  // value passed over
@@ -248,7 +229,7 @@ SgfToken SgfReader::SkipUnknown() {
 
 SgfToken SgfReader::NextSgfToken() {
     for (;;) {
-        while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsAsciiSpace(text_[pos_])) ++pos_;
         if (pos_ >= text_.size()) return SgfEnd;
         wchar_t c = text_[pos_];
         switch (c) {
@@ -298,7 +279,7 @@ size_t ReadElapsedPrefix(std::wstring_view& value, int16_t& elapsed) {
     if (value.empty() || value[0] != L'<') return 0;
     size_t i = 1;
     long long n = 0;
-    for (; i < value.size() && IsDigit(value[i]); ++i)
+    for (; i < value.size() && IsAsciiDigit(value[i]); ++i)
         if (n < INT_MAX) n = n * 10 + (value[i] - L'0');
     if (i >= value.size() || value[i] != L'>') return 0;
     if (n <= EntryFormMaxSeconds) {

@@ -3,6 +3,7 @@
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
 #include "core/common/text_encoding.h"
+#include "core/common/text_scan.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ bool EndsWithNoCase(std::wstring_view text, std::wstring_view tail) {
     }
     return true;
 }
-
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -60,7 +59,7 @@ UINT DetectSgfCodePage(std::string_view bytes) {
         }
         if (c == ';' && ++nodes >= 2) break;
         bool ca = i + 2 < bytes.size() && Lower(c) == 'c' && Lower(bytes[i + 1]) == 'a' && bytes[i + 2] == '[';
-        if (ca && (before == ';' || before == ']' || IsBlank(static_cast<unsigned char>(before)))) {
+        if (ca && (before == ';' || before == ']' || IsAsciiSpace(static_cast<unsigned char>(before)))) {
             // Character-set names are matched without regard to case ("utf-8" is UTF-8 too).
             std::string_view name = bytes.substr(i + 3, 5);
             bool utf8 = name.size() == 5;
@@ -104,7 +103,7 @@ size_t SgfTreeStart(std::wstring_view text) {
     size_t first = text.find(L'(');
     for (size_t at = first; at != std::wstring_view::npos; at = text.find(L'(', at + 1)) {
         size_t next = at + 1;
-        while (next < text.size() && IsBlank(text[next])) ++next;
+        while (next < text.size() && IsAsciiSpace(text[next])) ++next;
         if (next < text.size() && text[next] == L';') return at;
     }
     return first == std::wstring_view::npos ? text.size() : first;

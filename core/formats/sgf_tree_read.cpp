@@ -33,6 +33,17 @@ struct NodeItem {
 
 bool IsMark(SgfToken t) { return t == SgfCR || t == SgfSQ || t == SgfTR || t == SgfMA || t == SgfLB; }
 
+bool IsMoveOrPass(uint8_t kind) { return kind == KindPass || IsStoneMove(kind); }
+
+// True when the sequence holds a move or pass numbered n (n < 0: any number).
+bool HasMoveNumbered(const CKifuSequence& sequence, int n) {
+    for (int p = 0; p < sequence.entryCount; ++p) {
+        const KifuEntry& e = sequence.At(p);
+        if (IsMoveOrPass(e.kind) && (n < 0 || e.moveNumber == n)) return true;
+    }
+    return false;
+}
+
 
 class SgfTreeReader {
 public:
@@ -47,6 +58,7 @@ private:
     void TakeToken(SgfToken token);
     void NoteNodeItem(SgfToken token);
     void FlushNode();
+    KifuEntry* Append(KifuEntry& e);
     void AddSetupStone(const NodeItem& item);
     KifuEntry* AddMove(const NodeItem& item);
     KifuEntry* AddMark(const NodeItem& item);
@@ -188,14 +200,30 @@ void SgfTreeReader::FlushNode() {
     nodeTexts_.clear();
 }
 
+// Appends to the current line. The comments, marks and stones that come before a branch's first
+// move are numbered with its branch point, but its first move stays its first move.
+KifuEntry* SgfTreeReader::Append(KifuEntry& e) {
+    CKifuSequence& line = *current_;
+    if (!line.parent || HasMoveNumbered(line, -1)) return line.AppendEntry(e);
+    const int32_t first = line.firstMove;
+    const int32_t last = line.lastMove;
+    const bool move = IsMoveOrPass(e.kind);
+    if (move && line.entryCount > 0) line.lastMove = e.moveNumber - 1;
+    KifuEntry* stored = line.AppendEntry(e);
+    line.firstMove = stored && move ? stored->moveNumber : first;
+    if (!stored) line.lastMove = last;
+    return stored;
+}
+
 void SgfTreeReader::AddSetupStone(const NodeItem& item) {
     bool black = item.token == SgfAB;
     int& last = board_.lastMoveOfLine;
-    bool beforeMoves = last <= 1;
+    // Only the main line has stones before its moves; a branch's stones come after its point.
+    bool beforeMoves = last <= 1 && current_ == board_.mainSequence;
     bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10);
     if (beforeMoves && setupFlags) {
         KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
-        if (current_->AppendEntry(e)) {
+        if (Append(e)) {
             ++current_->leadingSetupCount;
             result_.bytes += sizeof(KifuEntry);
         }
@@ -205,14 +233,14 @@ void SgfTreeReader::AddSetupStone(const NodeItem& item) {
         // no more points than MaxHandicap, so further ones can only repeat a point.
         if (board_.handicapCount >= MaxHandicap) return;
         KifuEntry e = MakeKifuEntry(KindBlack, 1, item.x, item.y);
-        if (current_->AppendEntry(e)) {
+        if (Append(e)) {
             ++board_.handicapCount;
             result_.bytes += sizeof(KifuEntry);
         }
         last = 1;
     } else {
         KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, last, item.x, item.y);
-        if (current_->AppendEntry(e)) result_.bytes += sizeof(KifuEntry);
+        if (Append(e)) result_.bytes += sizeof(KifuEntry);
     }
 }
 
@@ -224,7 +252,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     if (!black && last < 1 && board_.handicapCount == 0) {
         // White moves first: black passed.
         KifuEntry pass = MakeKifuEntry(KindPass, 1, PassPoint, PassPoint);
-        current_->AppendEntry(pass);
+        Append(pass);
         last = 1;
     }
     if (olderForm_ && firstMoveTest_) {
@@ -240,7 +268,7 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     }
     bool pass = item.x == PassPoint;
     KifuEntry e = MakeKifuEntry(pass ? KindPass : (black ? KindBlack : KindWhite), last + 1, item.x, item.y);
-    KifuEntry* stored = current_->AppendEntry(e);
+    KifuEntry* stored = Append(e);
     if (!stored) return nullptr;
     last = stored->moveNumber;
     ++board_.recordChangeCount;
@@ -271,7 +299,7 @@ KifuEntry* SgfTreeReader::AddMark(const NodeItem& item) {
         }
     }
     }
-    KifuEntry* stored = current_->AppendEntry(e);
+    KifuEntry* stored = Append(e);
     if (stored) {
         ++board_.recordChangeCount;
         result_.bytes += sizeof(KifuEntry);
@@ -293,15 +321,16 @@ void SgfTreeReader::AttachComment(KifuEntry* target, std::wstring_view text) {
     KifuEntry e = MakeKifuEntry(KindMark, board_.lastMoveOfLine, 0, 0);
     e.detail = MarkCommentOnly;
     e.textIndex = static_cast<int16_t>(current_->AddRawText(static_cast<int32_t>(text.size()), text.data()));
-    if (e.textIndex >= 0) current_->AppendEntry(e);
+    if (e.textIndex >= 0) Append(e);
 }
 
 // The branch just read stands for the line's move of its first move number: its link moves
-// behind that move and both become a reference sequence.
+// behind that move and both become a reference sequence. Where the line has no such move the
+// branch stays a branch.
 void SgfTreeReader::MakeReference(CKifuSequence* child) {
     CKifuSequence* parent = child->parent;
     KifuEntry* link = parent ? parent->FindLinkBySlot(child->slotInParent) : nullptr;
-    if (!link) return;
+    if (!link || !HasMoveNumbered(*parent, child->firstMove)) return;
     KifuEntry moved = *link;
     parent->RemoveEntry(link);
     moved.moveNumber = static_cast<int16_t>(child->firstMove);

@@ -4,6 +4,7 @@
 
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
+#include "core/common/text_scan.h"
 #include "core/formats/sgf_game_entry.h"
 
 namespace {
@@ -18,31 +19,11 @@ enum FieldEnd { EndOfLine = 0, AtEquals = 1, AtComma = 2 };
 
 constexpr size_t MaxTitleChars = 255;
 
-bool IsTrailingBlank(wchar_t c) { return c == L' ' || c == L'\x3000'; }
-
-std::wstring Upper(std::wstring_view text) {
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
-    return out;
-}
-
-std::wstring Trimmed(std::wstring_view text) {
-    while (!text.empty() && IsTrailingBlank(text.back())) text.remove_suffix(1);
-    return std::wstring(text);
-}
-
-double ReadFloat(std::wstring_view text) {
-    std::wstring copy(text.substr(0, 64));
-    double value = std::wcstod(copy.c_str(), nullptr);
-    return value > -1e9 && value < 1e9 ? value : 0;
-}
+std::wstring Trimmed(std::wstring_view text) { return std::wstring(WithoutTrailingBlanks(text)); }
 
 int ReadInt(std::wstring_view text) {
-    long n = 0;
-    for (size_t i = 0; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
-        if (n < 100000000) n = n * 10 + (text[i] - L'0');
-    return static_cast<int>(n);
+    size_t at = 0;
+    return static_cast<int>(ReadLeadingDigits(text, at));
 }
 
 class UgfLexer {
@@ -138,7 +119,7 @@ UgfToken UgfLexer::HeaderLine(const std::wstring& key) {
 UgfToken UgfLexer::DataLine() {
     if (!ReadPoint(x_, y_)) return UgfEnd;
     NextField();
-    std::wstring colour = Upper(field_);
+    std::wstring colour = AsciiUpper(field_);
     NextField();
     moveNumber_ = ReadInt(field_);
     if (colour.starts_with(L"B")) return UgfBlackMove;
@@ -152,7 +133,7 @@ UgfToken UgfLexer::Next() {
     while (NextLine()) {
         if (line_.empty()) continue;
         FieldEnd end = NextField();
-        std::wstring first = Upper(field_);
+        std::wstring first = AsciiUpper(field_);
         if (first.starts_with(L"[")) {
             if (data_) break;  // a further section ends the data
             if (first == L"[DATA]") data_ = true;
@@ -186,23 +167,8 @@ std::wstring JoinTitle(const std::wstring parts[3]) {
     return title;
 }
 
-void ReadUgfDate(std::wstring_view v, LocalStamp& date) {
-    size_t i = 0;
-    auto isDigit = [&](size_t k) { return v[k] >= L'0' && v[k] <= L'9'; };
-    while (i < v.size() && !isDigit(i)) ++i;
-    if (i >= v.size()) return;
-    date.year = static_cast<uint16_t>(ReadInt(v.substr(i)));
-    for (int field = 0; field < 2; ++field) {
-        while (i < v.size() && v[i] != L'-' && v[i] != L'/' && v[i] != L'.') ++i;
-        if (++i >= v.size()) return;
-        int n = ReadInt(v.substr(i));
-        if (field == 0) date.month = static_cast<uint16_t>(n);
-        else date.day = static_cast<uint8_t>(n);
-    }
-}
-
 void ReadWinner(UgfLexer& lexer, GameEntry& entry) {
-    std::wstring side = Upper(lexer.Field());
+    std::wstring side = AsciiUpper(lexer.Field());
     if (side.starts_with(L"B")) entry.winner = 1;
     else if (side.starts_with(L"W")) entry.winner = 2;
     else return;
@@ -211,10 +177,10 @@ void ReadWinner(UgfLexer& lexer, GameEntry& entry) {
         return;
     }
     lexer.NextField();
-    std::wstring how = Upper(lexer.Field());
+    std::wstring how = AsciiUpper(lexer.Field());
     if (how == L"T") entry.margin = 2000;
     else if (how == L"C") entry.margin = 1000;
-    else entry.margin = static_cast<float>(ReadFloat(lexer.Field()));
+    else entry.margin = static_cast<float>(ReadLeadingDecimal(lexer.Field()));
 }
 
 void AppendMove(KifuPath& board, uint8_t kind, int number, int x, int y) {
@@ -277,13 +243,13 @@ bool ReadUgfRecord(std::wstring_view text, KifuPath& board, GameEntry& entry, Sg
     for (UgfToken t = lexer.Next(); t != UgfEnd; t = lexer.Next()) {
         switch (t) {
         case UgfTitle: ReadTitleParts(lexer, title); break;
-        case UgfDate: ReadUgfDate(lexer.Field(), entry.startDate); break;
+        case UgfDate: ReadDateText(lexer.Field(), entry.startDate); break;
         case UgfHandicap:
             entry.handicap = static_cast<int16_t>(ReadInt(lexer.Field()));
             entry.komi = 0;
             if (lexer.FieldEnded() == AtComma) {
                 lexer.NextField();
-                entry.komi = static_cast<float>(ReadFloat(lexer.Field()));
+                entry.komi = static_cast<float>(ReadLeadingDecimal(lexer.Field()));
             }
             break;
         case UgfBlack:
@@ -306,7 +272,7 @@ bool ReadUgfRecord(std::wstring_view text, KifuPath& board, GameEntry& entry, Sg
             extra = true;
             break;
         case UgfCoordinates: {
-            std::wstring kind = Upper(lexer.Field());
+            std::wstring kind = AsciiUpper(lexer.Field());
             if (kind == L"JPN") lexer.jpnOrientation = true;
             else if (kind == L"IGS") lexer.jpnOrientation = false;
             break;

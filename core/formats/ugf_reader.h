@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/formats/sgf_header.h"
+#include "core/formats/sgf_board_access.h"
 #include "core/record/kifu_path.h"
 #include "core/storage/library_records.h"
 

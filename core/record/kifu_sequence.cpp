@@ -151,23 +151,28 @@ void CKifuSequence::SetDepth(int32_t depth_, CKifuSequence* parent_) {
 }
 
 void CKifuSequence::Clear() {
-    for (int32_t c = 1; c < entryChunkCount; ++c) {
-        delete[] entryChunks[c];
-        entryChunks[c] = nullptr;
-    }
-    if (entryChunkCount > 1) entryChunkCount = 1;
     FreeTextStore();
     FreeChildren();
-    // Keep the leading setup entries, but never claim entries that are not stored.
+    // Keep the leading setup entries wherever they lie, but never claim entries that are not
+    // stored; the chunks after the last kept entry are freed.
     int32_t keep = leadingSetupCount + (keepOneMore ? 1 : 0);
     if (keep < 0) keep = 0;
     if (keep > entryCount) keep = entryCount;
-    if (entryChunkCount == 0) keep = 0;
+    int32_t chunksKept = keep == 0 ? 1 : (keep + EntriesPerChunk - 1) / EntriesPerChunk;
+    if (chunksKept > entryChunkCount) chunksKept = entryChunkCount;
+    for (int32_t c = chunksKept; c < entryChunkCount; ++c) {
+        delete[] entryChunks[c];
+        entryChunks[c] = nullptr;
+    }
+    entryChunkCount = chunksKept;
     for (int32_t p = 0; p < keep; ++p) At(p).textIndex = -1;
     entryCount = keep;
     lastMove = keepOneMore ? 1 : 0;
-    if (entryChunkCount == 1)
-        std::memset(entryChunks[0] + keep, 0, sizeof(KifuEntry) * (EntriesPerChunk - keep));
+    if (entryChunkCount > 0) {
+        const int32_t used = keep - (entryChunkCount - 1) * EntriesPerChunk;
+        std::memset(static_cast<void*>(entryChunks[entryChunkCount - 1] + used), 0,
+                    sizeof(KifuEntry) * (EntriesPerChunk - used));
+    }
 }
 
 // --- Entries ---

@@ -92,6 +92,7 @@ bool CountRegion::TouchesMoreThanOnce(int regionId) const {
 
 void CountAnalysis::Free() {
     for (auto& slot : regions) slot.reset();
+    subject = nullptr;
     regionCount = 1;
     emptyRegionCount = 0;
 }

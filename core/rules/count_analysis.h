@@ -148,6 +148,9 @@ public:
     uint8_t regionVisited[CountRegionSlots] = {};
     std::vector<int16_t> sortedRegions;
     int32_t deadBlackStones = 1, deadWhiteStones = 1;
+    // The position the regions were made for (set by its owner, cleared by Free): a second
+    // board that counts meanwhile must not act on another position's regions.
+    const void* subject = nullptr;
 
 private:
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < lineCount_ && y < lineCount_; }

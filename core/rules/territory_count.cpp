@@ -40,6 +40,7 @@ void CountPosition::Load() {
 
 AnalysisVerdict CountPosition::AnalyseCount(int movesPlayed) {
     const AnalysisVerdict verdict = CountTables.Analyse(countMap, grid_.lineCount, movesPlayed);
+    CountTables.subject = this;
     DetectionValid = verdict == AnalysisVerdict::Endgame;
     if (DetectionValid) {
         RemoveDeadGroups();
@@ -49,6 +50,7 @@ AnalysisVerdict CountPosition::AnalyseCount(int movesPlayed) {
 }
 
 void CountPosition::RemoveDeadGroups() {
+    if (CountTables.subject != this) return;
     for (int id = 1; id < CountTables.regionCount; ++id) {
         const CountRegion* region = CountTables.Region(id);
         if (region && CountTables.IsDeadStoneRegion(*region))
@@ -58,9 +60,10 @@ void CountPosition::RemoveDeadGroups() {
 
 // The points a click on (x, y) acts on: its stone region or its whole group; a point whose
 // analysis region holds no stones (its stone was off the count map when the regions were
-// made) acts alone; without any analysis, the stones joined to it on the grid.
+// made) acts alone; without an analysis of this position, the stones joined to it on the grid.
 std::vector<CountPoint> CountPosition::PointsToToggle(int x, int y, bool regionOnly) {
-    if (CountRegion* region = CountTables.RegionAt(x, y)) {
+    CountRegion* region = CountTables.subject == this ? CountTables.RegionAt(x, y) : nullptr;
+    if (region) {
         if (!region->HoldsStones()) return {{static_cast<uint8_t>(x), static_cast<uint8_t>(y)}};
         CountRegion* group = CountTables.Region(region->parent);
         if (!group || regionOnly) return region->points;
@@ -111,6 +114,7 @@ int CountPosition::ToggleDeadGroup(int x, int y, bool takeOff, bool byAnalysis, 
 }
 
 void CountPosition::MarkFalseEyes() {
+    if (CountTables.subject != this) return;
     for (const CountPoint& p : CountTables.falseEyes) {
         Byte(p.x, p.y) = CountFalseEye;
         MarkKind(p.x, p.y) = CountMarkFalseEye;

@@ -5,15 +5,10 @@
 #include <shlobj.h>
 
 #include "core/common/app_globals.h"
+#include "core/common/file_io.h"
 #include "core/common/text_format.h"
 
 namespace {
-
-bool EnsureFolder(const std::wstring& path) {
-    if (CreateDirectoryW(path.c_str(), nullptr)) return true;
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring GroupFolderName(int group) { return FormatText(9, L"Group%03d", group); }
 

@@ -290,6 +290,9 @@ bool ReadSequenceItems(TaggedFile& file, CKifuSequence& s, CKifuSequence* parent
     s.firstMove = b.firstMove;
     s.lastMove = b.firstMove;
     if (!ReadEntries(file, s, b.entries)) return false;
+    // The stored first move stands: a comment or mark before a branch's first move does not
+    // number the branch.
+    s.firstMove = b.firstMove;
     s.RebuildLabels();
     return ReadChildren(file, s, b.highestSlot);
 }

@@ -5,6 +5,7 @@
 
 #include "core/common/message_box.h"
 #include "core/common/text_format.h"
+#include "core/common/text_scan.h"
 #include "core/storage/list_file_messages.h"
 #include "core/storage/tagged_file.h"
 
@@ -26,12 +27,6 @@ float FloatFrom(const uint8_t* raw) {
     return value;
 }
 
-LocalStamp LocalFrom(const uint8_t* raw) { return {LoadU16(raw), LoadU16(raw + 2), raw[4], raw[5]}; }
-
-void TrimTrailingBlanks(std::wstring& name) {
-    while (name.size() > 1 && (name.back() == L' ' || name.back() == L'\u3000')) name.pop_back();
-}
-
 bool ReadOptional(TaggedFile& file, const TaggedItemHeader& item, std::optional<std::wstring>& text) {
     if (item.length <= 0) return true;
     std::wstring value;
@@ -47,13 +42,16 @@ bool ReadEntryItem(TaggedFile& file, const TaggedItemHeader& item, GameEntry& e,
     bool ok = true;
     switch (item.id) {
         case 1: ok = ReadRaw(file, item, raw, 4); e.id = LoadI32(raw); break;
-        case 2: ok = file.ReadString(item.length, e.name, EntryStringChars); TrimTrailingBlanks(e.name); break;
+        case 2:
+            ok = file.ReadString(item.length, e.name, EntryStringChars);
+            e.name.resize(WithoutTrailingBlanks(e.name, 1).size());  // never the first character
+            break;
         case 3: ok = ReadRaw(file, item, raw, 8); e.blackMember = LoadI32(raw); e.whiteMember = LoadI32(raw + 4); break;
         case 4: ok = ReadRaw(file, item, raw, 4); e.blackLevel = LoadI16(raw); e.whiteLevel = LoadI16(raw + 2); break;
         case 5: ok = ReadRaw(file, item, raw, 2); e.handicap = LoadI16(raw); break;
         case 6: ok = ReadRaw(file, item, raw, 4); e.komi = FloatFrom(raw); break;
-        case 7: ok = ReadRaw(file, item, raw, 6); e.startDate = LocalFrom(raw); break;
-        case 8: ok = ReadRaw(file, item, raw, 6); e.secondDate = LocalFrom(raw); break;
+        case 7: ok = file.ReadLocalStamp(item, e.startDate); break;
+        case 8: ok = file.ReadLocalStamp(item, e.secondDate); break;
         case 9: ok = ReadRaw(file, item, raw, 2); e.lastReceivedMove = LoadI16(raw); break;
         case 10: ok = ReadRaw(file, item, raw, 2); e.gameType = LoadI16(raw); break;
         case 11: ok = ReadRaw(file, item, raw, 2); e.isProtected = LoadI16(raw); break;
@@ -88,14 +86,6 @@ bool ReadEntryItem(TaggedFile& file, const TaggedItemHeader& item, GameEntry& e,
     return ok;
 }
 
-void WriteLocal(TaggedFile& file, uint8_t id, const LocalStamp& s) {
-    file.WriteItem(TaggedRaw, id, 6);
-    file.WriteU16(s.year);
-    file.WriteU16(s.month);
-    file.WriteU8(s.day);
-    file.WriteU8(s.hour);
-}
-
 void WriteShortItem(TaggedFile& file, uint8_t id, int16_t value) {
     file.WriteItem(TaggedShorts, id, 2);
     file.WriteI16(value);
@@ -119,8 +109,8 @@ void WriteEntryItems(TaggedFile& file, const GameEntry& e) {
     WriteShortItem(file, 5, e.handicap);
     file.WriteItem(TaggedFloat, 6, 4);
     file.WriteF32(e.komi);
-    WriteLocal(file, 7, e.startDate);
-    WriteLocal(file, 8, e.secondDate);
+    file.WriteLocalStampItem(7, e.startDate);
+    file.WriteLocalStampItem(8, e.secondDate);
     WriteShortItem(file, 9, e.lastReceivedMove);
     WriteShortItem(file, 10, e.gameType);
     WriteShortItem(file, 11, e.isProtected);

@@ -12,16 +12,6 @@ constexpr size_t NameChars = 260;
 constexpr uint16_t MemberRecordBytes = 28;
 const wchar_t MemberCaption[] = L"メンバーリストの読み込み";
 
-bool ReadStamp(TaggedFile& file, const TaggedItemHeader& item, LocalStamp& stamp) {
-    uint8_t raw[6] = {};
-    if (!file.ReadField(raw, 6, item.length)) return false;
-    stamp.year = LoadU16(raw);
-    stamp.month = LoadU16(raw + 2);
-    stamp.day = raw[4];
-    stamp.hour = raw[5];
-    return true;
-}
-
 bool ReadShort(TaggedFile& file, const TaggedItemHeader& item, int16_t& value) {
     uint8_t raw[2] = {};
     if (!file.ReadField(raw, 2, item.length)) return false;
@@ -45,8 +35,8 @@ bool ReadMemberFields(TaggedFile& file, MemberRecord& member, int fieldCount, in
                 if (item.length > 0) member.mail = std::move(mail);
                 break;
             }
-            case 5: ok = ReadStamp(file, item, member.registered); break;
-            case 6: ok = ReadStamp(file, item, member.secondDate); break;
+            case 5: ok = file.ReadLocalStamp(item, member.registered); break;
+            case 6: ok = file.ReadLocalStamp(item, member.secondDate); break;
             case 7: ok = ReadShort(file, item, member.aliasOf); break;
             case 8: ok = ReadShort(file, item, member.reserved); member.reserved = 0; break;
             case 9: ok = ReadShort(file, item, member.reserved); break;
@@ -142,14 +132,8 @@ bool SaveMemberPage(const DataFolder& folder, int page, const MemberPage& slots,
         file.WriteStringItem(3, m->name);
         if (m->mail) file.WriteStringItem(4, *m->mail);
         else file.WriteItem(TaggedString, 4, 0);
-        for (uint8_t id : {uint8_t(5), uint8_t(6)}) {
-            const LocalStamp& s = id == 5 ? m->registered : m->secondDate;
-            file.WriteItem(TaggedRaw, id, 6);
-            file.WriteU16(s.year);
-            file.WriteU16(s.month);
-            file.WriteU8(s.day);
-            file.WriteU8(s.hour);
-        }
+        file.WriteLocalStampItem(5, m->registered);
+        file.WriteLocalStampItem(6, m->secondDate);
         file.WriteItem(TaggedShorts, 7, 2);
         file.WriteI16(m->aliasOf);
         file.WriteItem(TaggedShorts, 9, 2);
@@ -166,11 +150,12 @@ bool SaveMemberPage(const DataFolder& folder, int page, const MemberPage& slots,
 
 int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount]) {
     int written = 0;
-    bool failed = false;
     for (int page = 0; page < MemberPageCount && pages[page]; ++page) {
         if (pageChanges[page] == 0) continue;
-        if (SaveMemberPage(folder, page, *pages[page], written)) pageChanges[page] = 0;
-        else failed = true;
+        // A page that cannot be written stops the save: it and the pages after it keep their
+        // counters and their old files.
+        if (!SaveMemberPage(folder, page, *pages[page], written)) return -1;
+        pageChanges[page] = 0;
     }
-    return failed ? -1 : written;
+    return written;
 }

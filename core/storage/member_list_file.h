@@ -14,7 +14,8 @@
 ListFileStatus LoadMemberList(const DataFolder& folder, MemberPages& pages, int& recordCount, int& nextId);
 // Writes every page whose change counter is above 0, pages from 0 up to the first null page;
 // a page's counter goes to 0 once its file is written. Returns the non-empty records written,
-// or -1 when a page file could not be written (that page keeps its counter and old file).
+// or -1 when a page file could not be written: the save stops there, and that page and the
+// pages after it keep their counters and old files.
 int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount]);
 // Path of a member page file.
 std::wstring MemberPagePath(const DataFolder& folder, int page);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/common/date_time.h"
 #include "core/common/file_io.h"
 
 TaggedOpen TaggedFile::Open(const wchar_t* path) {
@@ -100,6 +101,21 @@ void TaggedFile::WriteU16(uint16_t value) {
 void TaggedFile::WriteU32(uint32_t value) {
     WriteU16(static_cast<uint16_t>(value & 0xFFFF));
     WriteU16(static_cast<uint16_t>(value >> 16));
+}
+
+bool TaggedFile::ReadLocalStamp(const TaggedItemHeader& item, LocalStamp& stamp) {
+    uint8_t raw[6] = {};
+    if (!ReadField(raw, sizeof raw, item.length)) return false;
+    stamp = {LoadU16(raw), LoadU16(raw + 2), raw[4], raw[5]};
+    return true;
+}
+
+void TaggedFile::WriteLocalStampItem(uint8_t id, const LocalStamp& stamp) {
+    WriteItem(TaggedRaw, id, 6);
+    WriteU16(stamp.year);
+    WriteU16(stamp.month);
+    WriteU8(stamp.day);
+    WriteU8(stamp.hour);
 }
 
 void TaggedFile::WriteF32(float value) {

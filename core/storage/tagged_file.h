@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct LocalStamp;
+
 constexpr uint32_t TaggedFileMagic = 0x81726354;
 constexpr uint16_t TaggedFileVersion = 1;
 constexpr size_t TaggedFileHeaderBytes = 16;
@@ -81,6 +83,9 @@ public:
     // Reads a string item of length characters (NUL included) into text, keeping at most
     // maxChars characters before the first NUL. False when the data runs past the end.
     bool ReadString(int16_t length, std::wstring& text, size_t maxChars);
+    // Reads a date item's data (6 bytes: year and month u16, day and hour u8) into stamp; a
+    // shorter item leaves the missing bytes 0. False when the data runs past the end.
+    bool ReadLocalStamp(const TaggedItemHeader& item, LocalStamp& stamp);
     // Skips the data of an item whose id the reader does not know, by the container's rule:
     // n <= 4 and not a string: n bytes; a string: 2n bytes; otherwise n bytes; negative n:
     // nothing. False when the data runs past the end (the cursor then stands at the end).
@@ -98,6 +103,8 @@ public:
     void WriteU32(uint32_t value);
     void WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
     void WriteF32(float value);
+    // A date item: header {TaggedRaw, id, 6} and the stamp's 6 bytes.
+    void WriteLocalStampItem(uint8_t id, const LocalStamp& stamp);
     // A string item: header {7, id, characters + 1} and the text with its NUL.
     void WriteStringItem(uint8_t id, std::wstring_view text);
     // The end item {0xFF, 0, 0}.

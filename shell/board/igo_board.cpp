@@ -11,6 +11,7 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
+#include "shell/mail/mail_compose.h"
 #include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
@@ -127,6 +128,7 @@ void CIgoBoard::LoadDisplayState() {
     flashAfterimageCopy = static_cast<uint16_t>(Settings.flashAfterimage);
     SaveSgfCopy = Settings.saveSgfCopy != 0;
     AutoCreateMail = Settings.autoCreateMail != 0;
+    MailPasteGuide = Settings.mailSendStyle == 1;
     MailSendStyle = 1;
 }
 

@@ -10,6 +10,7 @@
 #include "core/common/date_time.h"
 #include "core/common/numbers.h"
 #include "core/common/text_format.h"
+#include "core/common/text_scan.h"
 #include "core/storage/settings_record.h"
 
 namespace {
@@ -191,4 +192,30 @@ TEST(TextFormat, WideStringArgumentsAndTruncation) {
     EXPECT_EQ(FormatBounded(buffer, 8, L"%s", L"0123456789"), 7);
     EXPECT_STREQ(buffer, L"0123456");
     EXPECT_EQ(FormatText(3, L"%s", L"長い名前"), L"長い名");
+}
+
+TEST(TextScan, DatesClampEachFieldAndNumbersStopGrowing) {
+    struct Case {
+        const wchar_t* text;
+        LocalStamp date;
+    } cases[] = {
+        {L"2024-05-12", {2024, 5, 12, 9}},
+        {L"Date 1999/3.7", {1999, 3, 7, 9}},
+        {L"2024", {2024, 1, 1, 9}},
+        {L"99999999999-70000-300", {65535, 65535, 255, 9}},
+        {L"no digits", {1, 1, 1, 9}},
+    };
+    for (const Case& c : cases) {
+        LocalStamp date{1, 1, 1, 9};
+        ReadDateText(c.text, date);
+        EXPECT_EQ(date, c.date) << c.text;
+    }
+    size_t at = 1;
+    EXPECT_EQ(ReadLeadingInteger(L"x-12y", at), -12);
+    EXPECT_EQ(at, 4u);
+    at = 0;
+    EXPECT_LT(ReadLeadingDigits(L"99999999999999999999", at), 1000000000L);
+    EXPECT_EQ(WithoutTrailingBlanks(L"名前 \u3000 "), L"名前");
+    EXPECT_EQ(WithoutTrailingBlanks(L"\u3000 ", 1), L"\u3000");
+    EXPECT_EQ(AsciiUpper(L"aZ\u00e9"), L"AZ\u00e9");
 }

@@ -3,9 +3,9 @@
 // take, and the stored game file's round trip of whatever the readers accept.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,12 +153,16 @@ std::string PastMoveLimit() {
     return text;
 }
 
+// Committed private memory of the process: the heap's blocks and every other allocation.
 size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                            sizeof counters);
-    return counters.PrivateUsage;
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+        if (region.RegionSize == 0) break;
+    }
+    return total;
 }
 
 }  // namespace
@@ -263,6 +267,7 @@ TEST(HostileRecords, HostileSetReadsWithinTheBudgetAndRoundTrips) {
     size_t used = peak > before ? peak - before : 0;
     std::printf("hostile records: at most %zu KB held by one record (budget %zu KB)\n", used / 1024,
                 MaxReadBytes / 1024);
+    EXPECT_GT(used, size_t{1} << 20);  // the figure is real: the largest records take megabytes
     EXPECT_LT(used, MaxReadBytes);
 }
 

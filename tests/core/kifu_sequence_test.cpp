@@ -332,6 +332,18 @@ TEST(KifuSequence, TextStoreLimits) {
     EXPECT_EQ(-1, big->AddText(1, L"z"));  // every pool is full
     EXPECT_EQ(16, big->textCount);
     EXPECT_EQ(longest, big->GetText(15));
+
+    // A text refused for want of a pool leaves the index chunks as they were, also when the
+    // text would have opened a new index chunk.
+    SequencePtr full = NewRoot();
+    const std::wstring eighth(TextPoolUnits / 8 - 1, L'b');  // eight fill a pool exactly
+    for (int i = 0; i < IndexRowsPerChunk; ++i) ASSERT_EQ(i, full->AddText(static_cast<int>(eighth.size()), eighth.c_str()));
+    ASSERT_EQ(16, full->textPoolCount);
+    ASSERT_EQ(1, full->textIndexChunkCount);
+    EXPECT_EQ(-1, full->AddText(1, L"z"));
+    EXPECT_EQ(1, full->textIndexChunkCount);
+    EXPECT_EQ(nullptr, full->textIndexChunks[1]);
+    EXPECT_EQ(IndexRowsPerChunk, full->textCount);
 }
 
 TEST(KifuSequence, LabelsKeepOneRowPerPointAndAtMostFifty) {
@@ -625,6 +637,38 @@ TEST(KifuSequence, ClearKeepsLeadingSetupEntriesWithoutComments) {
     empty->Clear();
     EXPECT_EQ(0, empty->entryCount);
     EXPECT_EQ(0, empty->entryChunkCount);
+}
+
+TEST(KifuSequence, ClearKeepsLeadingSetupEntriesBeyondTheFirstChunk) {
+    // 200 setup stones before the moves: the kept entries fill the first chunk and part of
+    // the second.
+    SequencePtr s = NewRoot();
+    for (int i = 0; i < 200; ++i)
+        Add(*s, SetupStone(i % 2 ? KindSetupWhite : KindSetupBlack, 0, i % 19, i / 19));
+    AddMoves(*s, 1, 400);
+    s->leadingSetupCount = 200;
+    s->Clear();
+    ASSERT_EQ(200, s->entryCount);
+    EXPECT_EQ(2, s->entryChunkCount);
+    EXPECT_EQ(nullptr, s->entryChunks[2]);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(i % 19, s->At(i).x);
+        EXPECT_EQ(i / 19, s->At(i).y);
+    }
+    EXPECT_EQ(0, s->At(200).kind);  // the rest of the last kept chunk is zeroed
+    EXPECT_EQ(0, s->At(255).moveNumber);
+    EXPECT_EQ(1, Add(*s, Move(1, 18, 18))->moveNumber);
+    EXPECT_EQ(201, s->entryCount);
+
+    // Exactly one full chunk kept.
+    SequencePtr t = NewRoot();
+    for (int i = 0; i < 128; ++i) Add(*t, SetupStone(KindSetupBlack, 0, i % 19, i / 19));
+    AddMoves(*t, 1, 10);
+    t->leadingSetupCount = 128;
+    t->Clear();
+    EXPECT_EQ(128, t->entryCount);
+    EXPECT_EQ(1, t->entryChunkCount);
+    EXPECT_EQ(1, Add(*t, Move(1, 18, 18))->moveNumber);
 }
 
 TEST(KifuSequence, ClearTreeItemsReachesEveryDescendant) {

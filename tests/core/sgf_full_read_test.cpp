@@ -136,6 +136,39 @@ TEST(SgfFullRead, StandardNestingGivesBranchesAfterTheBranchPoint) {
     }
 }
 
+TEST(SgfFullRead, EntriesBeforeABranchsFirstMoveDoNotNumberIt) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* tree;
+        int mainLast;
+    } cases[] = {
+        {L"(;FF[4];B[aa](;W[bb])(;C[note];W[cc]))",
+         L"seq type=0 first=1\n1:1\n3:1 link1\n  seq type=1 first=2\n  4:1 mark0/0 \"note\"\n  2:2 @2,2\n"
+         L"2:2 @1,1\n", 2},
+        {L"(;FF[4];B[aa];W[bb];B[cc](;W[dd])(;AB[ee];W[ff]))",
+         L"seq type=0 first=1\n1:1\n2:2 @1,1\n1:3 @2,2\n3:3 link1\n  seq type=1 first=4\n  7:3 @4,4\n"
+         L"  2:4 @5,5\n2:4 @3,3\n", 4},
+        // Stones given at the start of a branch are never handicap stones.
+        {L"(;FF[4];B[aa](;W[bb])(;AB[ee]AW[gg];W[ff]))",
+         L"seq type=0 first=1\n1:1\n3:1 link1\n  seq type=1 first=2\n  7:1 @4,4\n  8:1 @6,6\n  2:2 @5,5\n"
+         L"2:2 @1,1\n", 2},
+        // A reference that begins with a comment: the comment comes before the replaced move.
+        {L"(;FF[4];B[aa];W[bb](;B[cc])(;C[ref]RF[1];B[dd]))",
+         L"seq type=0 first=1\n1:1\n2:2 @1,1\n1:3 @2,2\n3:3 link2\n  seq type=2 first=3\n"
+         L"  4:2 mark0/0 \"ref\"\n  1:3 @3,3\n", 3},
+        // RF where the line has no move of that number: read as a plain branch.
+        {L"(;FF[4];B[aa];W[bb]\n(\n)\n(;B[cc]RF[1]))",
+         L"seq type=0 first=1\n1:1\n2:2 @1,1\n3:2 link1\n  seq type=1 first=3\n  1:3 @2,2\n", 2},
+    };
+    for (const Case& c : cases) {
+        Reader r;
+        ASSERT_TRUE(r.ReadText(c.text));
+        EXPECT_EQ(Dump(&r.Main()), c.tree) << c.text;
+        EXPECT_EQ(r.Main().lastMove, c.mainLast) << c.text;
+        EXPECT_EQ(r.board.handicapCount, 0) << c.text;
+    }
+}
+
 TEST(SgfFullRead, HandicapSetupStonesPassesAndElapsedTimes) {
     Reader r;
     ASSERT_TRUE(r.ReadText(L"(;FF[4]AB[dd][pp]HA[2];W[qq]C[<75>Good move];B[tt]C[<40000>])"));

@@ -143,36 +143,3 @@ TEST(SgfGameInfo, RootWrittenAndReadBack) {
     for (const ResultCase& r : results)
         EXPECT_EQ(FormatSgfResult(static_cast<int16_t>(r.winner), r.margin), r.text) << r.text;
 }
-
-TEST(SgfGameInfo, MoveMarkAndSetupNodes) {
-    std::wstring longComment(20000, L'x');
-    longComment += L"]";
-    SgfOutput out(SgfEncodingUtf8);
-    EXPECT_TRUE(WriteSgfMoveNode(out, 1, 15, 3, 0, nullptr));
-    EXPECT_TRUE(WriteSgfMoveNode(out, 2, 3, 15, -5, nullptr));
-    EXPECT_TRUE(WriteSgfMoveNode(out, 3, 0, 0, 75, L"two\r\nlines"));
-    EXPECT_TRUE(WriteSgfMoveNode(out, 4, 0xFF, 0xFF, 0, longComment.c_str()));
-    EXPECT_FALSE(WriteSgfMoveNode(out, 5, 19, 0, 0, L"off the board"));
-    EXPECT_EQ(out.Text(), L";B[pd];W[dp]C[<300>];B[aa]C[<75>two\r\nlines];W[tt]C[" + std::wstring(20000, L'x') + L"\\]]");
-
-    struct MarkCase {
-        int type, label;
-        const wchar_t* comment;
-        const wchar_t* text;
-    } marks[] = {
-        {1, 0, nullptr, L";CR[cd]"}, {2, 0, nullptr, L";SQ[cd]"}, {3, 0, nullptr, L";TR[cd]"},
-        {4, 0, L"x", L";MA[cd]C[x]"}, {5, 2, nullptr, L";LB[cd:C]"}, {6, 0, nullptr, L";LB[cd:a]"},
-        {20, 0x40, nullptr, L";LB[cd:+]"}, {21, 0x41, nullptr, L";LB[cd:-]"}, {0, 0, L"only", L"C[only]"},
-        {5, 40, nullptr, L""},
-    };
-    for (const MarkCase& m : marks) {
-        SgfOutput node(SgfEncodingUtf8);
-        WriteSgfMarkNode(node, m.type, 2, 3, m.label, m.comment);
-        EXPECT_EQ(node.Text(), m.text);
-    }
-    SgfOutput setup(SgfEncodingUtf8);
-    EXPECT_TRUE(WriteSgfSetupNode(setup, true, 3, 3));
-    EXPECT_TRUE(WriteSgfSetupNode(setup, false, 15, 15));
-    EXPECT_FALSE(WriteSgfSetupNode(setup, false, 0xFF, 0xFF));
-    EXPECT_EQ(setup.Text(), L";AB[dd];AW[pp]");
-}

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/formats/sgf_lexer.h"
+#include "core/formats/sgf_tree_read.h"
 #include "core/formats/sgf_writer.h"
 #include "core/record/kifu_sequence.h"
+#include "core/rules/board_model.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -49,12 +51,33 @@ struct Record {
     }
 };
 
-std::wstring Write(const Record& r, SgfWriteJob job = {}) {
-    job.mainSequence = r.main;
-    job.info.komi = 6.5f;
+std::wstring Format(const SgfWriteJob& job) {
     SgfOutput out(SgfEncodingUtf8);
     FormatSgfRecord(out, job);
     return out.Text();
+}
+
+// The record of text as the reader builds it, written again with the same job.
+std::wstring ReadAndWriteAgain(const std::wstring& text, SgfWriteJob job) {
+    BoardModel board;
+    board.ClearKifu();
+    GameEntry entry;
+    if (HasWhiteSetupBeforeMoves(text)) entry.flags |= 0x08;
+    SgfTreeReadResult result;
+    ReadSgfTree(text, board, entry, nullptr, false, result);
+    FinishReadSequence(*board.mainSequence);
+    job.mainSequence = board.mainSequence;
+    job.handicapCount = board.handicapCount;
+    return Format(job);
+}
+
+// The record written; every record written is read back and written again byte for byte.
+std::wstring Write(const Record& r, SgfWriteJob job = {}) {
+    job.mainSequence = r.main;
+    job.info.komi = 6.5f;
+    std::wstring text = Format(job);
+    EXPECT_EQ(ReadAndWriteAgain(text, job), text);
+    return text;
 }
 
 // The record's text after its three root lines.
@@ -77,6 +100,40 @@ bool Balanced(const std::wstring& text) {
 }
 
 }  // namespace
+
+TEST(SgfWriter, MoveMarkAndSetupNodes) {
+    std::wstring longComment(20000, L'x');
+    longComment += L"]";
+    SgfOutput out(SgfEncodingUtf8);
+    EXPECT_TRUE(WriteSgfMoveNode(out, 1, 15, 3, 0, nullptr));
+    EXPECT_TRUE(WriteSgfMoveNode(out, 2, 3, 15, -5, nullptr));
+    EXPECT_TRUE(WriteSgfMoveNode(out, 3, 0, 0, 75, L"two\r\nlines"));
+    EXPECT_TRUE(WriteSgfMoveNode(out, 4, 0xFF, 0xFF, 0, longComment.c_str()));
+    EXPECT_FALSE(WriteSgfMoveNode(out, 5, 19, 0, 0, L"off the board"));
+    EXPECT_EQ(out.Text(), L";B[pd];W[dp]C[<300>];B[aa]C[<75>two\r\nlines];W[tt]C[" + std::wstring(20000, L'x') + L"\\]]");
+
+    struct MarkCase {
+        int type, label;
+        const wchar_t* comment;
+        const wchar_t* text;
+        bool nodeOpen = true;
+    } marks[] = {
+        {1, 0, nullptr, L";CR[cd]"}, {2, 0, nullptr, L";SQ[cd]"}, {3, 0, nullptr, L";TR[cd]"},
+        {4, 0, L"x", L";MA[cd]C[x]"}, {5, 2, nullptr, L";LB[cd:C]"}, {6, 0, nullptr, L";LB[cd:a]"},
+        {20, 0x40, nullptr, L";LB[cd:+]"}, {21, 0x41, nullptr, L";LB[cd:-]"}, {0, 0, L"only", L"C[only]"},
+        {0, 0, L"only", L";C[only]", false}, {5, 40, nullptr, L""},
+    };
+    for (const MarkCase& m : marks) {
+        SgfOutput node(SgfEncodingUtf8);
+        WriteSgfMarkNode(node, m.type, 2, 3, m.label, m.comment, m.nodeOpen);
+        EXPECT_EQ(node.Text(), m.text);
+    }
+    SgfOutput setup(SgfEncodingUtf8);
+    EXPECT_TRUE(WriteSgfSetupNode(setup, true, 3, 3));
+    EXPECT_TRUE(WriteSgfSetupNode(setup, false, 15, 15));
+    EXPECT_FALSE(WriteSgfSetupNode(setup, false, 0xFF, 0xFF));
+    EXPECT_EQ(setup.Text(), L";AB[dd];AW[pp]");
+}
 
 TEST(SgfWriter, PlainGameAndLineBreaks) {
     Record r;
@@ -107,7 +164,9 @@ TEST(SgfWriter, HandicapStonesAndSetupStones) {
     }
     s.main->leadingSetupCount = 3;
     Record::Moves(s.main, 1, L"qq");
-    EXPECT_TRUE(Write(s).ends_with(L"AB[dd][dp]\r\nAW[pp]\r\n;B[qq])\r\n"));
+    SgfWriteJob setup;
+    setup.info.program.flags = 0x08;  // the game's flag for stones placed before the moves
+    EXPECT_TRUE(Write(s, setup).ends_with(L"AB[dd][dp]\r\nAW[pp]\r\n;B[qq])\r\n"));
 }
 
 TEST(SgfWriter, BranchesFollowTheContinuation) {
@@ -133,11 +192,32 @@ TEST(SgfWriter, SeveralBranchesAtOneMoveAndReferenceSequences) {
     Record::Child(r.main, 3, L"ii", SequenceReference);
     std::wstring text = Write(r);
     EXPECT_TRUE(Balanced(text)) << text;
-    // Siblings of the continuation B3: the branch after move 2, the reference for move 3, and
-    // the reference for the branch's first move (a variation cannot open before its first node).
-    // A reference's first node carries RF.
-    EXPECT_EQ(Body(text), L";B[aa]\r\n(\r\n;W[bb]\r\n(\r\n;B[cc])\r\n(\r\n;B[ii]RF[1])\r\n(\r\n;B[ff];W[gg])\r\n"
-                          L"(\r\n;B[hh]RF[1])\r\n)\r\n(\r\n;W[ee])\r\n(\r\n;W[dd])\r\n)\r\n");
+    // Siblings of the continuation B3, in link order: the branch after move 2 and the reference
+    // for move 3; siblings of W2: the two branches after move 1, in their order. The
+    // reference for the branch's first move stays inside the branch: a variation cannot open
+    // before its first node, so the branch begins with an empty node. A reference's first node
+    // carries RF.
+    EXPECT_EQ(Body(text), L";B[aa]\r\n(\r\n;W[bb]\r\n(\r\n;B[cc])\r\n(\r\n;\r\n(\r\n;B[ff];W[gg])\r\n(\r\n;B[hh]RF[1])\r\n)\r\n"
+                          L"(\r\n;B[ii]RF[1])\r\n)\r\n(\r\n;W[dd])\r\n(\r\n;W[ee])\r\n)\r\n");
+}
+
+TEST(SgfWriter, EveryPropertyGoesInANode) {
+    // A comment that no move or mark carries, first in a branch and first in a reference.
+    Record r;
+    Record::Moves(r.main, 1, L"aa bb cc");
+    for (SequenceType type : {SequenceBranch, SequenceReference}) {
+        int after = type == SequenceBranch ? 1 : 3;
+        CKifuSequence* child = Record::Child(r.main, after, L"dd", type);
+        KifuEntry note = Record::Entry(KindMark, type == SequenceBranch ? 1 : 2, L"aa");
+        note.detail = MarkCommentOnly;
+        const wchar_t* text = type == SequenceBranch ? L"note" : L"ref";
+        note.textIndex = static_cast<int16_t>(child->AddText(static_cast<int32_t>(wcslen(text)), text));
+        child->InsertEntry(0, note, false);
+    }
+    std::wstring text = Write(r);
+    EXPECT_TRUE(Balanced(text)) << text;
+    EXPECT_EQ(Body(text), L";B[aa]\r\n(\r\n;W[bb]\r\n(\r\n;B[cc])\r\n(\r\n;C[ref]RF[1];B[dd])\r\n)\r\n"
+                          L"(\r\n;C[note];W[dd])\r\n)\r\n");
 }
 
 TEST(SgfWriter, CommentsWholeAndMailMode) {
@@ -146,6 +226,7 @@ TEST(SgfWriter, CommentsWholeAndMailMode) {
     Record::Comment(r.main, L"see B[dd] ] here\r\nnext line");
     r.main->At(1).elapsed = -5;
     KifuEntry pass = Record::Entry(KindPass, 3, nullptr);
+    pass.elapsed = 12;
     r.main->AppendEntry(pass);
     std::wstring longComment(12000, L'z');
     Record::Comment(r.main, longComment.c_str());
@@ -162,12 +243,16 @@ TEST(SgfWriter, CommentsWholeAndMailMode) {
     ReadElapsedPrefix(first, elapsed);
     EXPECT_EQ(elapsed, 300);
     EXPECT_EQ(first, L"see B[dd] ] here\r\nnext line");
-    EXPECT_EQ(comments[1], longComment);
+    // A pass keeps its time and its comment, however long: the record would lose them otherwise.
+    std::wstring_view second = comments[1];
+    ReadElapsedPrefix(second, elapsed);
+    EXPECT_EQ(elapsed, 12);
+    EXPECT_EQ(second, longComment);
 
     SgfWriteJob mail;
     mail.mailMode = true;
     mail.omitComments = true;
-    EXPECT_EQ(Body(Write(r, mail)), L";B[pd];W[dp]C[<300>];B[tt])\r\n");
+    EXPECT_EQ(Body(Write(r, mail)), L";B[pd];W[dp]C[<300>];B[tt]C[<12>])\r\n");
 }
 
 TEST(SgfWriter, FailedSaveIsReported) {

@@ -269,6 +269,24 @@ TEST_F(LibraryFiles, MemberPagesHoldTheirOwnSlotsOnly) {
     EXPECT_EQ(m.type, MemberOpponent);
 }
 
+TEST_F(LibraryFiles, MemberSaveStopsAtTheFirstPageThatCannotBeWritten) {
+    MemberPages pages;
+    for (int page = 0; page < 3; ++page) {
+        pages[page] = std::make_unique<MemberPage>();
+        (*pages[page])[1] = Member(page * MembersPerPage + 1, L"新");
+    }
+    temp.write(L"MemberIdList002.dat", "old page");
+    // Page 1's file cannot be created: a folder holds its name.
+    ASSERT_TRUE(CreateDirectoryW(temp.file(L"MemberIdList001.dat").c_str(), nullptr));
+    uint16_t changes[MemberPageCount] = {1, 1, 1};
+    EXPECT_EQ(SaveMemberList(folder, pages, changes), -1);
+    EXPECT_EQ(changes[0], 0);
+    EXPECT_EQ(changes[1], 1);
+    EXPECT_EQ(changes[2], 1);  // not written after the failure: it keeps its counter and old file
+    EXPECT_EQ(ReadFileBytes(temp.file(L"MemberIdList002.dat")), "old page");
+    RemoveDirectoryW(temp.file(L"MemberIdList001.dat").c_str());
+}
+
 TEST_F(LibraryFiles, MemberWithAWrongIdIsDroppedButCounted) {
     TaggedFile file;
     TaggedFileHeader header;

@@ -286,7 +286,8 @@ TEST(TerritoryCount, ShiftClickTakesOffOneRegionOfAGroup) {
         ......XO..X..
         ......XO.....
         ......XO.....)");
-    CountTables.Analyse(board.count.countMap, 13, 150);
+    CountTables.Analyse(board.count.countMap, 13, 150);  // the regions, nothing taken off
+    CountTables.subject = &board.count;
     EXPECT_EQ(board.count.ToggleDeadGroup(9, 3, true, false, true), StoneBlack);
     EXPECT_EQ(board.capturesByWhite, 1);
     EXPECT_EQ(board.count.ToggleDeadGroup(9, 3, false, false, false), StoneBlack);
@@ -490,4 +491,18 @@ TEST(DeadStoneAnalysis, ReleasingTheDetectionPutsBackOnlyWhatItChanged) {
     EXPECT_EQ(board.markLayer[GridIndex(10, 7)].kind, 0);
     EXPECT_EQ(board.count.countMap[CountMapIndex(0, 0)], CountWhite);  // the user's filler stays
     EXPECT_EQ(BlackScore, 0);  // black's area now touches the white filler stone
+}
+
+TEST(DeadStoneAnalysis, APositionNeverActsOnTheRegionsOfAnotherOne) {
+    CountBoard first(13, DeadGroup);
+    first.count.AnalyseCount(150);
+    ASSERT_EQ(first.capturesByWhite, 5);
+    CountBoard second(13, StoneFreeRows);  // its count frees the first one's regions
+    second.count.AnalyseCount(150);
+    first.count.RemoveDeadGroups();
+    EXPECT_EQ(first.capturesByWhite, 5);
+    // (6, 0) lies in the second position's empty area; the first one's click takes off its
+    // whole wall as the stones stand joined on its own grid.
+    EXPECT_EQ(first.count.ToggleDeadGroup(6, 0, true, false, false), StoneBlack);
+    EXPECT_EQ(first.capturesByWhite, 5 + 13);
 }

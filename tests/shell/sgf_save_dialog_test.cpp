@@ -39,8 +39,8 @@ void AnswerDialog(DWORD thread, std::wstring answer, std::wstring* proposed) {
     // The file-name box: a combo box in the Explorer-style dialog, an edit box in the old one.
     HWND box = GetDlgItem(search.found, 0x47C);
     if (!box) box = GetDlgItem(search.found, 0x480);
-    wchar_t text[MAX_PATH] = L"";
-    if (box) GetWindowTextW(box, text, MAX_PATH);
+    wchar_t text[1024] = L"";
+    if (box) GetWindowTextW(box, text, 1024);
     *proposed = text;
     if (answer.empty()) {
         PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
@@ -67,4 +67,24 @@ TEST(SgfSaveDialog, ProposesTheSanitisedNameAndReturnsTheChosenPath) {
     EXPECT_FALSE(ChooseSgfSaveFile(last, L"Game"));
     cancel.join();
     EXPECT_EQ(last, folder.file(L"chosen.sgf"));
+}
+
+// A long game name is proposed cut short, and the dialog comes back with the path; a name with
+// a dot of its own comes back with ".sgf".
+TEST(SgfSaveDialog, LongNamesAndNamesWithADot) {
+    TempFolder folder;
+    std::wstring last = folder.file(L"earlier.sgf");
+    std::wstring proposed;
+    std::thread user(AnswerDialog, GetCurrentThreadId(), folder.file(L"record.v2"), &proposed);
+    bool chosen = ChooseSgfSaveFile(last, std::wstring(300, L'長'));
+    user.join();
+    EXPECT_EQ(proposed, std::wstring(160, L'長'));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(last, folder.file(L"record.v2.sgf"));
+
+    std::thread upper(AnswerDialog, GetCurrentThreadId(), folder.file(L"GAME.SGF"), &proposed);
+    ASSERT_TRUE(ChooseSgfSaveFile(last, std::wstring(250, L'a')));
+    upper.join();
+    EXPECT_EQ(proposed, std::wstring(160, L'a'));
+    EXPECT_EQ(last, folder.file(L"GAME.SGF"));
 }

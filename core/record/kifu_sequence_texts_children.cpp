@@ -1,13 +1,13 @@
 // Comment texts, text labels, child sequences and merging of a game-record sequence.
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "core/record/kifu_sequence.h"
 
 // Text pools are 32 KB blocks. Freed pools are kept for the next sequence that needs one, so
 // that cloning and re-reading records does not hand big blocks back and forth with the system
-// heap (which decommits and recommits their pages every time).
+// heap (which decommits and recommits their pages every time). Records live on the window
+// thread only, so the cache needs no lock.
 //
 // A sequence's last pool starts small and doubles as its texts need, up to a whole pool: a
 // record of many branches with a short comment each would otherwise hold 32 KB per branch.
@@ -16,15 +16,11 @@ namespace {
 constexpr int32_t FirstPoolUnits = 128;
 
 constexpr int CachedPoolLimit = 64;
-std::mutex PoolCacheLock;
 wchar_t* CachedPools[CachedPoolLimit];
 int CachedPoolCount = 0;
 
 wchar_t* TakeTextPool() {
-    {
-        std::lock_guard<std::mutex> hold(PoolCacheLock);
-        if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
-    }
+    if (CachedPoolCount > 0) return CachedPools[--CachedPoolCount];
     return new (std::nothrow) wchar_t[TextPoolUnits];
 }
 
@@ -49,12 +45,9 @@ void FreePool(wchar_t* pool, int32_t units) {
 
 void ReleaseTextPool(wchar_t* pool) {
     if (!pool) return;
-    {
-        std::lock_guard<std::mutex> hold(PoolCacheLock);
-        if (CachedPoolCount < CachedPoolLimit) {
-            CachedPools[CachedPoolCount++] = pool;
-            return;
-        }
+    if (CachedPoolCount < CachedPoolLimit) {
+        CachedPools[CachedPoolCount++] = pool;
+        return;
     }
     delete[] pool;
 }
@@ -76,25 +69,35 @@ int32_t CKifuSequence::StoreText(int32_t length, const wchar_t* text, bool backs
     if (!text || length < 0 || length > TextPoolUnits - 1 || textCount >= MaxTexts) return -1;
     const int32_t index = textCount;
     const int32_t chunk = index / IndexRowsPerChunk;
+    const bool needsPool = textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1;
+    if (needsPool && textPoolCount >= TextPoolSlots) return -1;
+    // A new index chunk is taken in only once the text has its room, so a refusal changes
+    // nothing.
+    TextIndexEntry* rows = nullptr;
     if (chunk >= textIndexChunkCount) {
-        TextIndexEntry* rows = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
+        rows = new (std::nothrow) TextIndexEntry[IndexRowsPerChunk];
         if (!rows) return -1;
         std::memset(rows, 0, sizeof(TextIndexEntry) * IndexRowsPerChunk);
-        textIndexChunks[textIndexChunkCount++] = rows;
     }
-    if (textPoolCount == 0 || TextPoolUnits - poolUnitsUsed < length + 1) {
-        if (textPoolCount >= TextPoolSlots) return -1;
+    if (needsPool) {
         // Only the last pool may be partial: it becomes whole before the next one starts.
-        if (textPoolCount > 0 && !GrowLastPool(TextPoolUnits)) return -1;
+        wchar_t* pool = nullptr;
         const int32_t units = PoolUnitsFor(length + 1);
-        wchar_t* pool = NewPool(units);
-        if (!pool) return -1;
+        if (textPoolCount == 0 || GrowLastPool(TextPoolUnits)) pool = NewPool(units);
+        if (!pool) {
+            delete[] rows;
+            return -1;
+        }
         textPools[textPoolCount++] = pool;
         lastPoolUnits = units;
         poolUnitsUsed = 0;
     } else if (lastPoolUnits - poolUnitsUsed < length + 1) {
-        if (!GrowLastPool(PoolUnitsFor(poolUnitsUsed + length + 1))) return -1;
+        if (!GrowLastPool(PoolUnitsFor(poolUnitsUsed + length + 1))) {
+            delete[] rows;
+            return -1;
+        }
     }
+    if (rows) textIndexChunks[textIndexChunkCount++] = rows;
     wchar_t* out = textPools[textPoolCount - 1] + poolUnitsUsed;
     // Backslashes are line breaks: the first, third, ... becomes CR, the second, fourth, ... LF.
     bool nextIsReturn = true;
