@@ -121,7 +121,11 @@ HANDLER(LoadDemoRecords) { return Done; }
 
 // --- Function modes and windows ---
 
-HANDLER(SwitchFunctionMode) { return Done; }
+HANDLER(SwitchFunctionMode) {
+    const UINT id = LOWORD(wParam);
+    board.SwitchFunctionMode(id == 32900 ? ModeMail : id == 32901 ? ModePlay : ModeViewing);
+    return Done;  // the overdue check of correspondence games comes with the game library
+}
 HANDLER(EnterBookMode) {
     if (board.recordChangeCount > 0 && !board.bookPlay && board.isMainBoard)
         board.library().SaveCurrentGameOnLeave(board);
@@ -139,7 +143,10 @@ HANDLER(EnterBookMode) {
     return Done;
 }
 HANDLER(EnterSearch) { return Done; }
-HANDLER(ToggleFinishedGroupView) { return Done; }
+HANDLER(ToggleFinishedGroupView) {
+    board.ToggleFinishedGroupView();
+    return Done;
+}
 HANDLER(MoveGameToFinishedGroup) { return Done; }
 HANDLER(ToggleReviewWindow) { return Done; }
 HANDLER(OpenOrCloseReview) { return Done; }
@@ -169,7 +176,10 @@ HANDLER(CopyStonesToNewBranch) { return Done; }
 HANDLER(DeleteBranch) { return Done; }
 HANDLER(ApplyReviewAsBranch) { return Done; }
 HANDLER(OpenKifuFixDialog) { return Done; }
-HANDLER(EditElapsedTime) { return Done; }
+HANDLER(EditElapsedTime) {
+    board.EditElapsedTime();
+    return Done;
+}
 HANDLER(PlayAtContextPoint) {
     board.PlayAtContextPoint();
     return Done;

@@ -195,16 +195,8 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     else MessageBeep(MB_ICONEXCLAMATION);
 }
 
-void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int colour, int count) {
-    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
-}
-void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
-void CIgoBoard::UpdateCommandStates() {
-    SyncButtonLayouts(*this);
-    ::UpdateCommandStates(*this);
-}
+void CIgoBoard::UpdateCommandStates() { ::UpdateCommandStates(*this); }
 
 // The operations whose content the story board gives.
 void CIgoBoard::ApplyTextFont() {}
