@@ -12,6 +12,7 @@
 #include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
+#include "shell/dialogs/sgf_association.h"
 #include "shell/files/sgf_save.h"
 #include "shell/panels/count_panel.h"
 
@@ -115,7 +116,10 @@ HANDLER(OpenBoardDataFolder) {
     OpenDataFolder(board.dataFolder);
     return Done;
 }
-HANDLER(PrintRecord) { return Done; }
+HANDLER(PrintRecord) {
+    board.Print();
+    return Done;
+}
 HANDLER(LoadDemoRecords) { return Done; }
 
 // --- Function modes and windows ---
@@ -282,7 +286,10 @@ HANDLER(RunSettings) {
     board.RunSettingsDialog(LOWORD(wParam) == 32835 ? 0 : 1);
     return Done;
 }
-HANDLER(ToggleSgfAssociation) { return Done; }
+HANDLER(ToggleSgfAssociation) {
+    ::ToggleSgfAssociation(&board);
+    return Done;
+}
 HANDLER(ShowAnswerPanel) {
     board.ShowAnswerPanel();
     return Done;

@@ -259,6 +259,14 @@ public:
     // operation; true when the id was handled.
     bool OnCommand(HWND window, WPARAM wParam);
 
+    // --- Printing (shell/print/print_command.cpp) ---
+
+    // Command "印刷...": the print-format dialog, then PrintDocument when it is confirmed.
+    void Print();
+    // The common print dialog and one printed page of the game; false when the print dialog
+    // is cancelled or fails.
+    bool PrintDocument();
+
     // --- Settings ---
 
     // The display state from the settings record (construction).
