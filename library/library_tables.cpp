@@ -1,5 +1,7 @@
 #include "library/library_tables.h"
 
+#include "core/storage/settings_record.h"
+
 bool LibraryTables::LoadTables(const DataFolder& folder) {
     folder_ = folder;
     if (!folderPath_.empty()) folder_.path = folderPath_;
@@ -50,6 +52,35 @@ GroupRecord* LibraryTables::GetGroup(int slot, bool forUpdate) {
 }
 
 MemberRecord* LibraryTables::GetMember(int id, int mask) { return members.GetMember(id, mask); }
+
+int LibraryTables::FindGroupByType(uint32_t mask) {
+    const GroupRecord* group = registry.FindGroupByType(mask, Settings.groupPerMode);
+    return group ? group->number : -1;
+}
+
+int LibraryTables::FirstGroup() {
+    const GroupRecord* group = registry.FirstGroup();
+    return group ? group->number : -1;
+}
+
+bool LibraryTables::SelectGroup(int slot, bool openLastGame, int mode, bool mainBoard, int& gameId) {
+    gameId = -1;
+    GroupRecord* group = slot >= 0 && slot < GroupSlots ? registry.GetGroup(slot, false) : nullptr;
+    if (!group || !games) return false;
+    games->LoadGroupList(slot);
+    games->currentId = -1;
+    games->currentEntry = nullptr;
+    if (openLastGame && group->currentGame > 0 && games->GetGameEntry(group->currentGame, false))
+        games->currentId = group->currentGame;
+    else if (games->GetScratchGameEntry())
+        games->currentId = 0;
+    games->currentEntry = games->currentId >= 0 ? games->GetGameEntry(games->currentId, false) : nullptr;
+    gameId = games->currentId;
+    // The main board remembers the group of each mode whose type it has.
+    const int index = GroupModeIndex(mode);
+    if (mainBoard && index >= 0 && (group->typeFlags & static_cast<uint32_t>(mode))) Settings.groupPerMode[index] = slot;
+    return true;
+}
 
 int LibraryTables::CloudGameCount() { return games ? games->cloudGameCount : 0; }
 

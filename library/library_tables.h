@@ -22,6 +22,9 @@ public:
     GameEntry* GetGameEntry(int id, bool forUpdate) override;
     GroupRecord* GetGroup(int slot, bool forUpdate) override;
     MemberRecord* GetMember(int id, int mask) override;
+    int FindGroupByType(uint32_t mask) override;
+    int FirstGroup() override;
+    bool SelectGroup(int slot, bool openLastGame, int mode, bool mainBoard, int& gameId) override;
     int CloudGameCount() override;
     void GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) override;
     void DeleteGameEntry(int id) override;

@@ -55,6 +55,7 @@
 // The board window and the host dialogs of its panels and button boxes.
 #define IDD_BOARD_WINDOW 129
 #define IDD_SIDE_PANEL 135
+#define IDD_ELAPSED_TIME 289
 #define IDD_COUNT_PANEL 162
 #define IDD_SUB_BUTTONS 210
 #define IDD_MAIN_BUTTONS 213
@@ -71,6 +72,20 @@
 #define IDC_TURN_WHITE 1041
 #define IDC_TURN_BLACK 1042
 #define IDC_HANDICAP_TEXT 1043
+// The side panel's own controls (the turn, name, capture and handicap ids above are shared).
+#define IDC_COMMENT_VIEW 1008
+#define IDC_RECORD_TREE 1011
+#define IDC_BRANCH_VIEW 1055
+#define IDC_MARK_VIEW 1056
+#define IDC_PANEL_HELP 1173
+// The elapsed-time dialog's hours, minutes and seconds.
+#define IDC_ELAPSED_HOURS 1058
+#define IDC_ELAPSED_MINUTES 1059
+#define IDC_ELAPSED_SECONDS 1060
+// Icons of the side panel: the turn buttons' stones and the help button.
+#define IDI_PANEL_WHITE 139
+#define IDI_PANEL_BLACK 140
+#define IDI_PANEL_HELP 283
 #define IDC_COUNT_WHITE_SCORE 1064
 #define IDC_COUNT_BLACK_SCORE 1065
 #define IDC_COUNT_BOARD_DIFF 1066
@@ -91,3 +106,30 @@
 #define IDC_BOOK_TEXT_PANE 1081
 #define IDC_BOOK_CONTENTS 1082
 #define IDC_BOOK_REFER_PICTURE 1179
+
+// Print-format dialog (157).
+#define IDD_PRINT_FORMAT 157
+#define IDC_PRINT_SHOWN 1059
+#define IDC_PRINT_MAIN_LINE 1060
+#define IDC_PRINT_SIZE_LARGE 1063
+#define IDC_PRINT_SIZE_MEDIUM 1064
+#define IDC_PRINT_SIZE_SMALL 1065
+#define IDC_PRINT_NUMBER_LARGE 1066
+#define IDC_PRINT_NUMBER_MEDIUM 1067
+#define IDC_PRINT_NUMBER_SMALL 1068
+#define IDC_PRINT_DISTANCE 1070
+#define IDC_PRINT_FIRST_NUMBER 1071
+#define IDC_PRINT_NUMBERS 1072
+#define IDC_PRINT_DISTANT_MOVES 1079
+#define IDC_PRINT_DISTANCE_LABEL 1080
+#define IDC_PRINT_FIRST_LABEL 1081
+#define IDC_PRINT_HELP 1002
+
+// Mail composing dialog.
+#define IDD_MAIL_COMPOSE 140
+#define IDC_MAIL_COPY_ADDRESS 2060
+#define IDC_MAIL_COPY_SUBJECT 2061
+#define IDC_MAIL_COPY_BODY 2062
+#define IDC_MAIL_SAVE 2063
+#define IDC_MAIL_AUTO 2069
+#define IDC_MAIL_MANUAL_GROUP 2070

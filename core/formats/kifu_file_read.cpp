@@ -97,6 +97,17 @@ bool ReadKifuFile(BoardModel& board, KifuReadHost& host, const wchar_t* path, in
     case SgfLoad::Loaded:
         break;
     }
+    if (!source.ugf) {
+        // Only 19 x 19 and 13 x 13 boards are shown; any other size would be a wrong position
+        // on them, and saving it again would change the game.
+        SgfGameInfo root;
+        SgfTextPool texts;
+        ReadSgfHeader(source.text, root, texts);
+        if (root.boardSize != 19 && root.boardSize != 13 && root.boardSize != 0) {
+            WarnUnshownBoardSize(&host, root.boardSize, path ? path : L"");
+            return false;
+        }
+    }
     if (board.recordChangeCount > 0) host.SaveChangedGame();
     GameEntry& entry = *ChooseEntry(host, mode, gameName);
     board.lastMoveOfLine = 0;

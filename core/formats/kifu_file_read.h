@@ -6,9 +6,10 @@
 #include "core/rules/board_model.h"
 
 // Reads path (null: the clipboard) into board with mode (KifuReadMode) and the game name (null:
-// from the file name and the root texts). False only when the text cannot be had: a name that
-// is neither SGF nor UGF (string 11604 through the host), a file or clipboard that cannot be
-// read; nothing has changed then. True otherwise, also for a text with nothing usable in it.
+// from the file name and the root texts). False when the text cannot be had: a name that is
+// neither SGF nor UGF (string 11604 or 11641 through the host), a file or clipboard that cannot
+// be read; and when the record is for a board size other than 19 and 13 (string 11640 through
+// the host); nothing has changed then. True otherwise, also for a text with nothing usable in it.
 bool ReadKifuFile(BoardModel& board, KifuReadHost& host, const wchar_t* path, int mode, const wchar_t* gameName);
 
 // The name a record takes from its file: the characters after the last "\" without the

@@ -1,5 +1,7 @@
 #include "core/formats/sgf_game_entry.h"
 
+#include <vector>
+
 #include "core/formats/sgf_header.h"
 #include "core/formats/sgf_writer.h"
 #include "core/record/kifu_path.h"
@@ -23,6 +25,9 @@ void ApplySgfGameInfoToken(SgfToken token, const SgfGameInfo& info, GameEntry& e
         break;
     case SgfDT: entry.startDate = info.startDate; break;
     case SgfAP:
+        // Another program's AP says nothing about this program's own data: flags the reader
+        // set (white set-up stones before the moves) stay.
+        if (!info.programData) break;
         entry.gameType = info.program.gameType;
         entry.flags = info.program.flags;
         entry.tag = info.program.tag;
@@ -30,9 +35,11 @@ void ApplySgfGameInfoToken(SgfToken token, const SgfGameInfo& info, GameEntry& e
         break;
     case SgfPB:
         if (board) entry.blackMember = ResolveSgfMember(*board, info.blackName, external);
+        entry.blackName = entry.blackMember > 0 ? std::wstring() : info.blackName;
         break;
     case SgfPW:
         if (board) entry.whiteMember = ResolveSgfMember(*board, info.whiteName, external);
+        entry.whiteName = entry.whiteMember > 0 ? std::wstring() : info.whiteName;
         break;
     default: break;
     }
@@ -44,6 +51,31 @@ void CopySgfGameInfo(const SgfGameInfo& info, GameEntry& entry, SgfBoardAccess* 
     if (info.hasBlackName) ApplySgfGameInfoToken(SgfPB, info, entry, board, external);
     if (info.hasWhiteName) ApplySgfGameInfoToken(SgfPW, info, entry, board, external);
 }
+
+namespace {
+
+// The items of an extra text "[a],[b],[c]": commas inside brackets do not separate, and an
+// item's brackets are taken off.
+std::vector<std::wstring> ExtraTextItems(std::wstring_view text) {
+    std::vector<std::wstring> items(1);
+    bool inside = false;
+    for (wchar_t c : text) {
+        if (c == L'[' && !inside) inside = true;
+        else if (c == L']' && inside) inside = false;
+        else if (c == L',' && !inside) items.emplace_back();
+        else items.back() += c;
+    }
+    return items;
+}
+
+// A stored level as SGF writes ranks: dan positive ("3d"), kyu negative ("5k"); empty for 0.
+std::wstring RankText(int16_t level) {
+    if (level > 0) return std::to_wstring(level) + L"d";
+    if (level < 0) return std::to_wstring(-level) + L"k";
+    return {};
+}
+
+}  // namespace
 
 SgfGameInfo SgfGameInfoFromEntry(const GameEntry& entry, SgfBoardAccess* board) {
     SgfGameInfo info;
@@ -58,7 +90,16 @@ SgfGameInfo SgfGameInfoFromEntry(const GameEntry& entry, SgfBoardAccess* board) 
         info.blackName = board->MemberName(entry.blackMember);
         info.whiteName = board->MemberName(entry.whiteMember);
     }
+    if (info.blackName.empty()) info.blackName = entry.blackName;
+    if (info.whiteName.empty()) info.whiteName = entry.whiteName;
     info.hasBlackName = info.hasWhiteName = true;
+    // Levels come from the stored values, else from the extra text, where the reader keeps the
+    // record's own BR and WR; the place is its third item.
+    std::vector<std::wstring> items = ExtraTextItems(entry.extraItems.value_or(L""));
+    items.resize(3);
+    info.blackRank = entry.blackLevel ? RankText(entry.blackLevel) : items[0];
+    info.whiteRank = entry.whiteLevel ? RankText(entry.whiteLevel) : items[1];
+    info.place = items[2];
     return info;
 }
 

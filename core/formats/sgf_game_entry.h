@@ -16,7 +16,8 @@ class KifuPath;
 int ResolveSgfMember(SgfBoardAccess& board, std::wstring_view name, bool external);
 
 // Copies into entry what one game-information token set in info: SZ the 13 x 13 flag, HA, KM,
-// RE winner and margin, DT the start date, AP type, flags, tag and first shown move, PB / PW
+// RE winner and margin, DT the start date, AP type, flags, tag and first shown move (only from
+// the program's own AP value), PB / PW
 // the member ids (through board, which may be null: ids then stay). Other tokens change nothing.
 void ApplySgfGameInfoToken(SgfToken token, const SgfGameInfo& info, GameEntry& entry, SgfBoardAccess* board,
                            bool external);

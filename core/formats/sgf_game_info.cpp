@@ -100,11 +100,14 @@ std::wstring BuildSgfExtraItems(const SgfTextPool& pool) {
 
 bool TakeSgfGameInfo(SgfReader& reader, SgfToken token, SgfGameInfo& info, SgfTextPool& pool) {
     switch (token) {
-    case SgfSZ: info.smallBoard = reader.Number() == 13; return true;
+    case SgfSZ:
+        info.boardSize = reader.Number();
+        info.smallBoard = info.boardSize == 13;
+        return true;
     case SgfHA: info.handicap = static_cast<int16_t>(std::clamp(reader.Number(), 0, 361)); return true;
     case SgfKM: info.komi = static_cast<float>(ReadLeadingDecimal(reader.Value())); return true;
     case SgfRE: ReadSgfResult(reader.Value(), info.winner, info.margin); return true;
-    case SgfAP: ReadSgfProgramData(reader.Value(), info.program); return true;
+    case SgfAP: info.programData = ReadSgfProgramData(reader.Value(), info.program); return true;
     case SgfDT: reader.ReadSgfDate(info.startDate); return true;
     case SgfPB:
         info.blackName = reader.ValueText(false);
@@ -149,21 +152,26 @@ std::wstring FormatSgfResult(int16_t winner, float margin) {
 }
 
 void WriteSgfRoot(SgfOutput& out, const SgfGameInfo& info, std::wstring_view name, const std::wstring* note,
-                  int handicapCount) {
+                  bool withHandicap, int handicapStones) {
     const SgfProgramData& p = info.program;
     std::wstring program = FormatText(200, L"Type=%d,Flag=%d,Tag=%d,FV=%d%s", p.gameType, p.flags, p.tag,
                                       p.firstMoveShown, SgfEscapeKey);
     std::wstring result = FormatSgfResult(info.winner, info.margin);
     int size = info.smallBoard ? 13 : 19;
     double komi = info.komi;
-    if (handicapCount >= 2)
+    if (withHandicap || info.handicap != 0)
         out.Format(L"(;%sFF[4]GM[1]SZ[%d]HA[%d]KM[%1.1f]%sAP[Moruka:%s]\r\n", SgfCaProperty(out.Encoding()), size,
-                   info.handicap, komi, result.c_str(), program.c_str());
+                   info.handicap != 0 ? info.handicap : handicapStones, komi, result.c_str(), program.c_str());
     else
         out.Format(L"(;%sFF[4]GM[1]SZ[%d]KM[%1.1f]%sAP[Moruka:%s]\r\n", SgfCaProperty(out.Encoding()), size, komi,
                    result.c_str(), program.c_str());
     out.WriteSgfText(L"GN[" + Escaped(name) + L"]\r\nPB[" + Escaped(info.blackName) + L"]PW[" +
                      Escaped(info.whiteName) + L"]\r\n");
+    std::wstring ranks;
+    if (!info.blackRank.empty()) ranks += L"BR[" + Escaped(info.blackRank) + L"]";
+    if (!info.whiteRank.empty()) ranks += L"WR[" + Escaped(info.whiteRank) + L"]";
+    if (!info.place.empty()) ranks += L"PC[" + Escaped(info.place) + L"]";
+    if (!ranks.empty()) out.WriteSgfText(ranks + L"\r\n");
     if ((p.flags & 0x10) && note && !note->empty()) out.WriteSgfText(L"GC[" + Escaped(*note) + L"]\r\n");
     if (info.startDate.year > 0)
         out.Format(L"DT[%04d-%02d-%02d]\r\n", info.startDate.year, info.startDate.month, info.startDate.day);

@@ -50,8 +50,12 @@ struct SgfGameInfo {
     float margin = 0;              // points; 1000 resignation, 2000 time
     LocalStamp startDate;
     SgfProgramData program;
+    bool programData = false;      // the last AP value was the program's own
     std::wstring blackName, whiteName;
     bool hasBlackName = false, hasWhiteName = false;
+    int boardSize = 19;            // SZ as read (any number); the game itself is 19 or 13
+    std::wstring blackRank, whiteRank, place;  // BR, WR, PC written back (the reader keeps them in
+                                               // the entry's extra items)
 };
 
 constexpr float SgfMarginResignation = 1000;
@@ -81,8 +85,9 @@ int ReadSgfHeader(std::wstring_view text, SgfGameInfo& info, SgfTextPool& pool);
 // The result text of a winner and margin: "RE[0]", "RE[B+R]", "RE[W+T]", "RE[B+3.5]", or "".
 std::wstring FormatSgfResult(int16_t winner, float margin);
 
-// The first lines of a record: "(;" with CA, FF, GM, SZ, HA (when handicapCount is 2 or
-// more), KM, RE and AP, then GN, PB and PW, GC (note given) and DT (a year above 0); every text
-// value escaped.
+// The first lines of a record: "(;" with CA, FF, GM, SZ, HA (when withHandicap is set or info
+// holds a handicap; info's handicap, else handicapStones), KM, RE and AP, then GN, PB and PW,
+// BR, WR and PC (those not empty), GC (note given) and DT (a year above 0); every text value
+// escaped.
 void WriteSgfRoot(SgfOutput& out, const SgfGameInfo& info, std::wstring_view name, const std::wstring* note,
-                  int handicapCount);
+                  bool withHandicap, int handicapStones = 0);

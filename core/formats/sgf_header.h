@@ -8,8 +8,12 @@
 #include "core/formats/sgf_game_info.h"
 
 // Shows string 11604 ("ファイルは処理できない形式です。 %s") with the path through the board's
-// warning line, or as a message box without a board.
+// warning line, or as a message box without a board; for a ".mgt" name string 11641, which says
+// how such a file can be opened.
 void WarnUnreadableSgfKind(SgfBoardAccess* board, const wchar_t* path);
+// Shows string 11640 (a board of size x size cannot be shown; the record was not read) with the
+// path, in the same way.
+void WarnUnshownBoardSize(SgfBoardAccess* board, int size, const wchar_t* path);
 
 // The header read of a file (null path: the clipboard): a name that is neither SGF nor UGF
 // shows string 11604 with the path through the board (or the message box without one) and

@@ -44,6 +44,12 @@ SgfToken PropertyToken(wchar_t a, wchar_t b) {
     }
 }
 
+// Values that are texts keep their line breaks; all others are points, numbers or short codes.
+bool IsTextValue(SgfToken t) {
+    return t == SgfC || t == SgfAP || t == SgfEV || t == SgfGC || t == SgfGN || t == SgfPB || t == SgfPW ||
+           t == SgfRO || t == SgfBR || t == SgfWR || t == SgfPC;
+}
+
 bool IsContinuable(SgfToken t) {
     return t == SgfAB || t == SgfAW || t == SgfMA || t == SgfTR || t == SgfCR || t == SgfSQ || t == SgfLB;
 }
@@ -100,18 +106,19 @@ size_t SgfReader::ScanSgfValue(size_t at) {
             if (text_[i] == L'\\') ++i;
     }
     if (i >= text_.size()) {
-        valueStart_ = valueLength_ = 0;
+        value_ = {};
+        valueClosed_ = false;
         pos_ = text_.size();
         return 0;
     }
-    valueStart_ = at + 1;
-    valueLength_ = i - valueStart_;
+    value_ = text_.substr(at + 1, i - (at + 1));
+    valueClosed_ = true;
     pos_ = i + 1;
-    return valueLength_;
+    return value_.size();
 }
 
-int SgfReader::ReadSgfNumber() const {
-    std::wstring_view v = Value();
+// The integer at the front of v (optional sign, then digits); 0 when none.
+static int NumberOf(std::wstring_view v) {
     size_t i = 0;
     bool negative = false;
     if (i < v.size() && (v[i] == L'-' || v[i] == L'+')) negative = v[i++] == L'-';
@@ -122,9 +129,17 @@ int SgfReader::ReadSgfNumber() const {
     return static_cast<int>(negative ? -n : n);
 }
 
-bool SgfReader::ReadSgfPoint() {
-    std::wstring_view v = Value();
+int SgfReader::ReadSgfNumber() const { return NumberOf(Value()); }
+
+bool SgfReader::ReadSgfPoint() { return ReadPointFrom(Value()); }
+
+bool SgfReader::ReadPointFrom(std::wstring_view v) {
     column_ = row_ = -1;
+    if (v.empty()) {
+        // An empty point is a pass (the usual form of FF[4]).
+        column_ = row_ = SgfPassIndex;
+        return true;
+    }
     if (v.size() != 2) return false;
     auto index = [](wchar_t c) { c = AsciiUpper(c); return (c >= L'A' && c <= L'T') ? c - L'A' : -1; };
     int x = index(v[0]), y = index(v[1]);
@@ -154,26 +169,34 @@ std::wstring SgfReader::CommentText() const {
 }
 
 bool SgfReader::CheckValue(SgfToken token) {
+    // A point or a number may be broken over lines by a program that wraps its lines: the line
+    // breaks (and tabs) inside a value that is not a text are not part of it.
+    std::wstring plain;
+    std::wstring_view v = value_;
+    if (!IsTextValue(token) && v.find_first_of(L"\r\n\t") != std::wstring_view::npos) {
+        for (wchar_t c : v)
+            if (c != L'\r' && c != L'\n' && c != L'\t') plain += c;
+        v = plain;
+    }
+    // An empty value is a pass for a move and makes every other property unrecognised.
+    if (v.empty() && token != SgfB && token != SgfW) return false;
     switch (token) {
     case SgfB:
     case SgfW:
-        return ReadSgfPoint();
+        return ReadPointFrom(v);
     case SgfAB: case SgfAW: case SgfCR: case SgfSQ: case SgfTR: case SgfMA:
-        return ReadSgfPoint() && !IsPass();
+        return ReadPointFrom(v) && !IsPass();
     case SgfLB: {
-        std::wstring_view v = Value();
         if (v.size() != 4 || v[2] != L':') return false;
-        valueLength_ = 2;
-        bool point = ReadSgfPoint() && !IsPass();
-        valueStart_ += 3;
-        valueLength_ = 1;
+        bool point = ReadPointFrom(v.substr(0, 2)) && !IsPass();
+        value_ = value_.substr(value_.find_last_not_of(L"\r\n\t"), 1);  // the label character
         return point;
     }
     case SgfFF: case SgfGM: case SgfHA:
-        number_ = ReadSgfNumber();
+        number_ = NumberOf(v);
         return true;
     case SgfSZ:
-        number_ = ReadSgfNumber();
+        number_ = NumberOf(v);
         boardSize_ = number_ == 13 ? 13 : 19;
         return true;
     case SgfAP:
@@ -201,7 +224,8 @@ SgfToken SgfReader::ReadProperty() {
     while (at < text_.size() && IsAsciiSpace(text_[at])) ++at;
     if (token == SgfEnd || at >= text_.size() || text_[at] != L'[') return SgfEnd;
     continued_ = token;
-    if (ScanSgfValue(at) == 0 || !CheckValue(token)) return SgfNul;  // value passed over
+    ScanSgfValue(at);
+    if (!valueClosed_ || !CheckValue(token)) return SgfNul;  // value passed over
     return token;
 }
 
@@ -239,10 +263,9 @@ SgfToken SgfReader::NextSgfToken() {
             // A letter right behind "(" names the kind of a variation in the program's older
             // nesting form; anything else (";", a blank, a ")") is left for the next token.
             if (pos_ < text_.size() && IsAsciiLetter(text_[pos_])) {
-                valueStart_ = pos_++;
-                valueLength_ = 1;
+                value_ = text_.substr(pos_++, 1);
             } else {
-                valueStart_ = valueLength_ = 0;
+                value_ = {};
             }
             return SgfOpen;
         case L')':
@@ -258,7 +281,8 @@ SgfToken SgfReader::NextSgfToken() {
             return SgfNul;
         case L'[':
             if (IsContinuable(continued_)) {
-                if (ScanSgfValue(pos_) > 0 && CheckValue(continued_)) return continued_;
+                ScanSgfValue(pos_);
+                if (valueClosed_ && CheckValue(continued_)) return continued_;
             } else {
                 ScanSgfValue(pos_);
             }
@@ -293,10 +317,14 @@ size_t ReadElapsedPrefix(std::wstring_view& value, int16_t& elapsed) {
 }
 
 bool HasWhiteSetupBeforeMoves(std::wstring_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L';' && i + 1 < text.size() && (text[i + 1] == L'B' || text[i + 1] == L'W'))
-            return false;
-        if (text.substr(i, 3) == L"AW[") return true;
+    // Line breaks and tabs are not part of the text here: "AW" and its "[" may stand on two lines.
+    wchar_t beforeLast = 0, last = 0;
+    for (wchar_t c : text) {
+        if (c == L'\r' || c == L'\n' || c == L'\t') continue;
+        if (last == L';' && (c == L'B' || c == L'W')) return false;
+        if (beforeLast == L'A' && last == L'W' && c == L'[') return true;
+        beforeLast = last;
+        last = c;
     }
     return false;
 }

@@ -44,7 +44,7 @@ public:
 
     // The current value: the raw characters of the last value scanned (the kind letter behind
     // "(", the label character of LB). Empty when a scan failed.
-    std::wstring_view Value() const { return text_.substr(valueStart_, valueLength_); }
+    std::wstring_view Value() const { return value_; }
     // The current value as text: escapes resolved, or the older form's rules (see above).
     // multiline keeps line breaks (as CR LF); otherwise they become blanks.
     std::wstring ValueText(bool multiline) const;
@@ -57,7 +57,7 @@ public:
     // The integer the current value starts with (optional sign, then digits); 0 when none.
     int ReadSgfNumber() const;
     // Reads a two-letter point into Column and Row; true for a point on the board or a pass
-    // (a column "t"). Points outside the board size are refused.
+    // (a column "t", or an empty value). Points outside the board size are refused.
     bool ReadSgfPoint();
     // Year, month and day of a date value ("2013-05-12", "2013/5/12", "2013.05.12"); fields
     // that are not in the value are left as they are; the hour is not set.
@@ -78,12 +78,13 @@ private:
     SgfToken ReadProperty();
     SgfToken SkipUnknown();
     bool CheckValue(SgfToken token);
+    bool ReadPointFrom(std::wstring_view v);
     void NoteProgramData();
 
     std::wstring_view text_;
     size_t pos_ = 0;
-    size_t valueStart_ = 0;
-    size_t valueLength_ = 0;
+    std::wstring_view value_;      // the current value, in text_
+    bool valueClosed_ = false;     // the last scan found the value's "]"
     SgfToken continued_ = SgfEnd;  // property a bare "[" continues
     int number_ = 0;
     int column_ = -1;

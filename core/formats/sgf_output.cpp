@@ -40,6 +40,14 @@ void SgfOutput::Format(const wchar_t* format, ...) {
     }
 }
 
+bool SgfOutput::FitsEncoding() const {
+    if (encoding_ != SgfEncodingSystem || text_.empty() || text_.size() > INT_MAX / 4) return true;
+    BOOL replaced = FALSE;
+    int length = static_cast<int>(text_.size());
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text_.data(), length, nullptr, 0, nullptr, &replaced);
+    return n > 0 && !replaced;
+}
+
 bool SgfOutput::Encode(std::string& bytes) const {
     bytes.clear();
     if (encoding_ == SgfEncodingUtf16) {

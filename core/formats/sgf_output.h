@@ -26,6 +26,9 @@ public:
     const std::wstring& Text() const { return text_; }
     int Encoding() const { return encoding_; }
 
+    // False when the encoding is the system code page and it cannot hold every character of
+    // the text (such characters would be replaced).
+    bool FitsEncoding() const;
     // The file's bytes: the byte-order mark of the encoding and the converted text. False when
     // the text cannot be converted (the bytes are then empty).
     bool Encode(std::string& bytes) const;

@@ -84,6 +84,7 @@ private:
     int nesting_ = 0;
     bool ff4_ = false;
     bool olderForm_ = false;
+    bool zeroHandicap_ = false;           // HA[0]: black stones before the moves are set-up stones
     int nodesStarted_ = 0;                // ";" seen: the root node is node 1 at nesting 1
     bool firstMoveTest_ = false;          // older form: the new branch's first move decides its kind
     std::vector<VariationFrame> frames_;  // standard form
@@ -132,6 +133,7 @@ void SgfTreeReader::TakeToken(SgfToken token) {
     default:
         break;
     }
+    if (token == SgfHA && reader_.Number() == 0) zeroHandicap_ = true;
     if (TakeSgfGameInfo(reader_, token, info_, result_.pool)) {
         ApplySgfGameInfoToken(token, info_, entry_, members_, external_);
         // The nesting form is the root node's to decide: a later AP cannot switch a tree already
@@ -220,10 +222,13 @@ void SgfTreeReader::AddSetupStone(const NodeItem& item) {
     int& last = board_.lastMoveOfLine;
     // Only the main line has stones before its moves; a branch's stones come after its point.
     bool beforeMoves = last <= 1 && current_ == board_.mainSequence;
-    bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10);
+    bool setupFlags = (entry_.flags & 0x08) || (entry_.flags & 0x10) || zeroHandicap_;
     if (beforeMoves && setupFlags) {
         KifuEntry e = MakeKifuEntry(black ? KindSetupBlack : KindSetupWhite, 0, item.x, item.y);
-        if (Append(e)) {
+        // Leading set-up stones stay in front of a comment or mark read before them (a root
+        // comment in a node of its own): the line's start is its stones.
+        bool inFront = current_->entryCount > current_->leadingSetupCount;
+        if (inFront ? current_->InsertEntry(0, e, false) : Append(e)) {
             ++current_->leadingSetupCount;
             result_.bytes += sizeof(KifuEntry);
         }
@@ -249,12 +254,6 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
     int& last = board_.lastMoveOfLine;
     // Stored records number moves up to MaxMoveNumber; the line ends there.
     if (last + 1 > MaxMoveNumber) return nullptr;
-    if (!black && last < 1 && board_.handicapCount == 0) {
-        // White moves first: black passed.
-        KifuEntry pass = MakeKifuEntry(KindPass, 1, PassPoint, PassPoint);
-        Append(pass);
-        last = 1;
-    }
     if (olderForm_ && firstMoveTest_) {
         // The branch's first move has the colour of the line's move it branched at: it is
         // played instead of that move, so the branch is a reference sequence.
@@ -265,6 +264,16 @@ KifuEntry* SgfTreeReader::AddMove(const NodeItem& item) {
                 link->linkFlags = SequenceReference;
         }
         firstMoveTest_ = false;
+    }
+    if (black != ((last + 1) % 2 == 1)) {
+        // Colour follows the move number: a move of the colour that has just played (White
+        // first, two moves of one colour in a row) keeps its colour behind a pass of the other.
+        if (last + 2 > MaxMoveNumber) return nullptr;
+        KifuEntry pass = MakeKifuEntry(KindPass, last + 1, PassPoint, PassPoint);
+        if (Append(pass)) {
+            last = last + 1;
+            result_.bytes += sizeof(KifuEntry);
+        }
     }
     bool pass = item.x == PassPoint;
     KifuEntry e = MakeKifuEntry(pass ? KindPass : (black ? KindBlack : KindWhite), last + 1, item.x, item.y);

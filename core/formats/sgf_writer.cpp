@@ -131,15 +131,17 @@ std::vector<const CKifuSequence*>& PlaceForChildren(SgfOutput& out, std::vector<
 }
 
 // The forward and backward passes over one sequence: the root's continues the root node, any
-// other is a variation of its own.
+// other is a variation of its own. Entries whose positions are in written (the root node's
+// stones and comments) are passed over.
 void WriteSequenceInto(SgfOutput& out, const CKifuSequence& sequence, int start, bool isRoot, bool mailMode,
-                       bool withComments) {
+                       bool withComments, const std::vector<bool>& written = {}) {
     if (!isRoot) out.WriteSgfText(L"(\r\n");
     std::vector<BranchPoint> points;
     LineState state;
     state.nodeOpen = isRoot;
     bool wroteNode = false;
     for (int i = start < 0 ? 0 : start; i < sequence.entryCount; ++i) {
+        if (static_cast<size_t>(i) < written.size() && written[static_cast<size_t>(i)]) continue;
         const KifuEntry& e = sequence.At(i);
         if (e.kind == KindLink) {
             if (mailMode) continue;
@@ -188,40 +190,71 @@ void WriteSgfSequence(SgfOutput& out, const CKifuSequence& sequence, int start, 
     WriteSequenceInto(out, sequence, start, isRoot, mailMode, withComments);
 }
 
+namespace {
+
+// What the root node holds besides the game information: the handicap or leading set-up stones
+// and the comments before the first move, wherever they stand among the entries of the line's
+// start (a root comment read before the stones, a branch link in between); the positions taken
+// are marked in written. Links and anything else are left to the line.
+struct RootNode {
+    std::wstring black, white, comment;
+    std::vector<bool> written;
+};
+
+RootNode CollectRootNode(const CKifuSequence& main, int handicapCount, bool withComments) {
+    RootNode root;
+    root.written.assign(static_cast<size_t>(main.entryCount), false);
+    bool handicap = handicapCount >= 1;
+    int wanted = handicap ? handicapCount : main.leadingSetupCount;
+    int found = 0;
+    for (int i = 0; i < main.entryCount; ++i) {
+        const KifuEntry& e = main.At(i);
+        bool stone = found < wanted && (handicap ? e.kind == KindBlack : IsSetupStone(e.kind));
+        bool comment = e.kind == KindMark && e.detail == MarkCommentOnly && e.moveNumber <= (handicap ? 1 : 0);
+        if (!stone && !comment && e.kind != KindLink) break;
+        if (stone) {
+            ++found;
+            std::wstring point;
+            if (e.x != PassPoint && AppendSgfPoint(point, e.x, e.y))
+                (e.kind == KindSetupWhite ? root.white : root.black) += L"[" + point + L"]";
+        } else if (comment) {
+            const wchar_t* text = withComments && e.textIndex >= 0 ? main.GetText(e.textIndex) : nullptr;
+            if (text && *text) root.comment += (root.comment.empty() ? L"" : L"\r\n") + std::wstring(text);
+        }
+        if (stone || comment) root.written[static_cast<size_t>(i)] = true;
+    }
+    return root;
+}
+
+}  // namespace
+
 void FormatSgfRecord(SgfOutput& out, const SgfWriteJob& job) {
     const CKifuSequence& main = *job.mainSequence;
-    WriteSgfRoot(out, job.info, job.name, job.note ? &*job.note : nullptr, job.handicapCount);
-    int start = 0;
-    if (job.handicapCount >= 2) {
-        std::wstring stones = L"AB";
-        for (int i = 0; i < job.handicapCount && i < main.entryCount; ++i) {
-            std::wstring point;
-            if (main.At(i).x != PassPoint && AppendSgfPoint(point, main.At(i).x, main.At(i).y))
-                stones += L"[" + point + L"]";
-        }
-        out.WriteSgfText(stones + L"\r\n");
-        start = job.handicapCount;
-    } else {
-        int leading = std::min(main.leadingSetupCount, main.entryCount);
-        for (uint8_t kind : {KindSetupBlack, KindSetupWhite}) {
-            std::wstring stones = kind == KindSetupBlack ? L"AB" : L"AW";
-            for (int i = 0; i < leading; ++i) {
-                const KifuEntry& e = main.At(i);
-                if (e.kind != kind) continue;
-                std::wstring point;
-                if (AppendSgfPoint(point, e.x, e.y) && e.x != PassPoint) stones += L"[" + point + L"]";
-            }
-            if (stones.size() > 2) out.WriteSgfText(stones + L"\r\n");
-        }
-        start = leading;
-    }
+    // HA goes with handicap stones of any count, and with set-up stones (as HA[0]), so that
+    // other readers do not take set-up stones for handicap stones.
+    bool withHandicap = job.handicapCount >= 1 || main.leadingSetupCount > 0;
+    WriteSgfRoot(out, job.info, job.name, job.note ? &*job.note : nullptr, withHandicap, job.handicapCount);
     bool withComments = !(job.mailMode && job.omitComments);
-    WriteSgfSequence(out, main, start, true, job.mailMode, withComments);
+    RootNode root = CollectRootNode(main, job.handicapCount, withComments);
+    if (job.handicapCount >= 1) {
+        out.WriteSgfText(L"AB" + root.black + L"\r\n");
+    } else {
+        if (!root.black.empty()) out.WriteSgfText(L"AB" + root.black + L"\r\n");
+        if (!root.white.empty()) out.WriteSgfText(L"AW" + root.white + L"\r\n");
+    }
+    if (!root.comment.empty()) out.WriteSgfText(L"C[" + EscapeSgfText(root.comment) + L"]\r\n");
+    WriteSequenceInto(out, main, 0, true, job.mailMode, withComments, root.written);
 }
 
 bool WriteSgfFile(const wchar_t* path, const SgfWriteJob& job, int encoding) {
     if (!job.mainSequence) return false;
     SgfOutput out(encoding);
     FormatSgfRecord(out, job);
+    if (!out.FitsEncoding()) {
+        // The system code page cannot hold every character of the record (Latin letters with
+        // accents under a Japanese code page): UTF-8, with its CA, keeps them all.
+        out = SgfOutput(SgfEncodingUtf8);
+        FormatSgfRecord(out, job);
+    }
     return out.Save(path);
 }

@@ -25,7 +25,8 @@ struct SgfWriteJob {
 // variation beside the move it replaces. Every property stands in a node (a variation whose
 // children come before its first node begins with an empty one); parentheses always balance.
 void FormatSgfRecord(SgfOutput& out, const SgfWriteJob& job);
-// Writes the record to path in the encoding (sgfEncoding). False, with no partial file left,
+// Writes the record to path in the encoding (sgfEncoding), or in UTF-8 when the system code page
+// cannot hold every character of it. False, with no partial file left,
 // when there is no main sequence, the file cannot be created, or a write or conversion fails.
 bool WriteSgfFile(const wchar_t* path, const SgfWriteJob& job, int encoding);
 

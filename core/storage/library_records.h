@@ -79,6 +79,9 @@ struct GameEntry {
     uint8_t firstMoveShown = 0, cloudFlags = 0, extraByte2 = 0, runtimeFlags2 = 0;
     int32_t cloudFileId = 0;
     std::optional<std::wstring> extraItems;
+    // Players' names read from a record that did not become members (no library to hold them
+    // yet); kept in memory only, so that saving the record again keeps them.
+    std::wstring blackName, whiteName;
 };
 
 using GroupTable = std::array<std::unique_ptr<GroupRecord>, GroupSlots>;

@@ -3,8 +3,10 @@
 
 #include "library/main_board.h"
 #include "shell/app/application.h"
+#include "shell/dialogs/settings_dialogs.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
     InstallMainBoard();
+    InstallSettingsDialogs();
     return RunProgram(instance, commandLine, showCommand);
 }

@@ -47,6 +47,8 @@ void ApplyTestEnvironment() {
     if (!LogPath.empty()) SetMessageBoxFunction(LogMessageBox);
 }
 
+void SetTestLogPath(const std::wstring& path) { LogPath = path; }
+
 bool TestLogActive() { return !LogPath.empty(); }
 
 void WriteTestLog(const wchar_t* kind, const std::wstring& text) {

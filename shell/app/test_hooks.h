@@ -13,6 +13,9 @@
 
 // Reads the variables above and installs the hooks they ask for.
 void ApplyTestEnvironment();
+// Sets the test log for tests that run the shell's code in their own process (shell opens are
+// logged there); an empty path ends it. Message boxes are left to the caller's own service.
+void SetTestLogPath(const std::wstring& path);
 // Appends "<kind>\t<text>" to the test log; nothing when no log is set.
 void WriteTestLog(const wchar_t* kind, const std::wstring& text);
 // True when a test log is set.

@@ -18,13 +18,28 @@ void KeepInside(int32_t& position, int32_t& size, int32_t low, int32_t high, int
 
 }  // namespace
 
+WindowRect KeepOnDesktop(WindowRect r, const RECT& desktop) {
+    KeepInside(r.x, r.width, desktop.left, desktop.right, 0);
+    KeepInside(r.y, r.height, desktop.top, desktop.bottom, 32);
+    return r;
+}
+
+void KeepWindowOnDesktop(HWND window) {
+    if (!window || (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD)) return;
+    RECT now = {};
+    if (!GetWindowRect(window, &now)) return;
+    const WindowRect before{now.left, now.top, now.right - now.left, now.bottom - now.top};
+    const WindowRect kept = KeepOnDesktop(before, DesktopRect());
+    if (!(kept == before))
+        SetWindowPos(window, nullptr, kept.x, kept.y, kept.width, kept.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 WindowRect PlaceMainWindow(WindowRect& stored, const RECT& desktop, bool movieMode) {
     // A rectangle without height (or width) would open a window nobody can see or reach.
     bool usable = stored.x > -1600 && stored.width > 0 && stored.height > 0;
     WindowRect r = usable ? stored : DefaultMainWindowRect;
     WindowRect before = r;
-    KeepInside(r.x, r.width, desktop.left, desktop.right, 0);
-    KeepInside(r.y, r.height, desktop.top, desktop.bottom, 32);
+    r = KeepOnDesktop(r, desktop);
     if (!(r == before)) stored = r;
     if (movieMode) {
         r.width = MovieWidth;

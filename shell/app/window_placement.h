@@ -15,5 +15,10 @@ constexpr int MovieWidth = 1280, MovieHeight = 960;
 // stored is updated with the kept-on-desktop values. Movie mode then sets 1280 x 960 without
 // touching stored.
 WindowRect PlaceMainWindow(WindowRect& stored, const RECT& desktop, bool movieMode);
+// r kept on desktop on all four sides (32 pixels kept free below a window taller than it).
+WindowRect KeepOnDesktop(WindowRect r, const RECT& desktop);
+// Moves a top-level window that lies partly off the desktop back onto it; a child window is
+// left alone. Panels whose places are stored are kept reachable this way, as the main window is.
+void KeepWindowOnDesktop(HWND window);
 // The desktop's rectangle: the virtual screen, which spans every monitor.
 RECT DesktopRect();

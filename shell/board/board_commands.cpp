@@ -12,6 +12,7 @@
 #include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
+#include "shell/dialogs/sgf_association.h"
 #include "shell/files/sgf_save.h"
 #include "shell/panels/count_panel.h"
 
@@ -115,12 +116,19 @@ HANDLER(OpenBoardDataFolder) {
     OpenDataFolder(board.dataFolder);
     return Done;
 }
-HANDLER(PrintRecord) { return Done; }
+HANDLER(PrintRecord) {
+    board.Print();
+    return Done;
+}
 HANDLER(LoadDemoRecords) { return Done; }
 
 // --- Function modes and windows ---
 
-HANDLER(SwitchFunctionMode) { return Done; }
+HANDLER(SwitchFunctionMode) {
+    const UINT id = LOWORD(wParam);
+    board.SwitchFunctionMode(id == 32900 ? ModeMail : id == 32901 ? ModePlay : ModeViewing);
+    return Done;  // the overdue check of correspondence games comes with the game library
+}
 HANDLER(EnterBookMode) {
     if (board.recordChangeCount > 0 && !board.bookPlay && board.isMainBoard)
         board.library().SaveCurrentGameOnLeave(board);
@@ -138,7 +146,10 @@ HANDLER(EnterBookMode) {
     return Done;
 }
 HANDLER(EnterSearch) { return Done; }
-HANDLER(ToggleFinishedGroupView) { return Done; }
+HANDLER(ToggleFinishedGroupView) {
+    board.ToggleFinishedGroupView();
+    return Done;
+}
 HANDLER(MoveGameToFinishedGroup) { return Done; }
 HANDLER(ToggleReviewWindow) { return Done; }
 HANDLER(OpenOrCloseReview) { return Done; }
@@ -168,7 +179,10 @@ HANDLER(CopyStonesToNewBranch) { return Done; }
 HANDLER(DeleteBranch) { return Done; }
 HANDLER(ApplyReviewAsBranch) { return Done; }
 HANDLER(OpenKifuFixDialog) { return Done; }
-HANDLER(EditElapsedTime) { return Done; }
+HANDLER(EditElapsedTime) {
+    board.EditElapsedTime();
+    return Done;
+}
 HANDLER(PlayAtContextPoint) {
     board.PlayAtContextPoint();
     return Done;
@@ -272,7 +286,10 @@ HANDLER(RunSettings) {
     board.RunSettingsDialog(LOWORD(wParam) == 32835 ? 0 : 1);
     return Done;
 }
-HANDLER(ToggleSgfAssociation) { return Done; }
+HANDLER(ToggleSgfAssociation) {
+    ::ToggleSgfAssociation(&board);
+    return Done;
+}
 HANDLER(ShowAnswerPanel) {
     board.ShowAnswerPanel();
     return Done;

@@ -35,6 +35,17 @@ public:
     // The member of id among the types of mask, following an alias; member 0 for an unknown id;
     // null for an id of 32768 or more.
     virtual MemberRecord* GetMember(int id, int mask) { (void)id; (void)mask; return nullptr; }
+    // The slot of the group a function mode opens: the group remembered for the mode when it
+    // has the type, else the first group whose type shares a bit with mask; -1 when none.
+    virtual int FindGroupByType(uint32_t mask) { (void)mask; return -1; }
+    // The slot of the first existing group, or -1.
+    virtual int FirstGroup() { return -1; }
+    // Makes slot the current group with its game list, and (openLastGame) its last game the
+    // current game. Writes the current game id (-1: none). False when there is no such group.
+    // mode: the board's function mode, remembered as this group's mode on the main board.
+    virtual bool SelectGroup(int slot, bool openLastGame, int mode, bool mainBoard, int& gameId) {
+        (void)slot; (void)openLastGame; (void)mode; (void)mainBoard; gameId = -1; return false;
+    }
     // Games of the current group that use the shared folder.
     virtual int CloudGameCount() { return 0; }
     // Which group types exist: correspondence, play, problems, viewing, finished correspondence,

@@ -15,18 +15,12 @@
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
 #include "shell/panels/count_panel.h"
+#include "shell/panels/side_panel.h"
 
 namespace {
 
 constexpr DWORD ActivationClickMs = 200;
 constexpr int StringStripFontFace = 10000;
-
-// The button boxes, panels and side panel until their own code gives them content.
-INT_PTR CALLBACK HostDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-HWND MakeHostDialog(int id, HWND parent) {
-    return CreateDialogParamW(ResourceInstance, MAKEINTRESOURCEW(id), parent, HostDialogProc, 0);
-}
 
 // The rectangle of child inside parent's client area.
 RECT ChildRect(HWND child, HWND parent) {
@@ -93,17 +87,20 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
         board->subBarWidth = r.right - r.left;
         board->subBarHeight = r.bottom - r.top;
     }
-    board->sidePanel = board->ownSidePanel = MakeHostDialog(IDD_SIDE_PANEL, board->boardWindow);
+    board->sidePanel = board->ownSidePanel = CreateSidePanel(board->boardWindow, board->isMainBoard != 0);
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
     board->countPanel = CreateCountPanel(board->boardWindow);
+    board->SetTurnButtonIcons();
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);
     board->rowLabelWindow = GetDlgItem(board->boardWindow, IDC_ROW_LABELS);
     if (Settings.gameComboEnabled) board->gameEntry = board->GetGameEntry(board->currentGameId, false);
     board->MeasureLayoutBase();
     board->Render();
+    board->ShowTurn(board->lastMoveOfLine + 1);
+    board->ShowGameInfo(board->gameEntry);
     board->UpdateCommandStates();
 }
 

@@ -10,6 +10,7 @@
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
 #include "shell/app/debug_menu.h"
+#include "shell/mail/mail_compose.h"
 #include "shell/panels/status_notices.h"
 
 StorySlot StoryRegistry[2];
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int GameComboId = 1161;
 constexpr int FlashCommand = 32933;
+constexpr int InquiryMailCommand = 32769;  // posted by the About dialog's inquiry button
 
 // The Go-book and search panels until their own code gives them content.
 INT_PTR CALLBACK StoryPanelProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -326,6 +328,10 @@ void CGoStory::ShowBookSaveMenu(HWND window, UINT, LPARAM position) {
 
 void CGoStory::OnStoryCommand(HWND, WPARAM wParam) {
     if (statusBar) SetStatusPart(statusBar, 1, L"");
+    if (LOWORD(wParam) == InquiryMailCommand) {
+        ComposeInquiryMail();
+        return;
+    }
     if (LOWORD(wParam) != FlashCommand) return;
     if (flashMode)
         LeaveFlashMode(false);

@@ -11,6 +11,7 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
+#include "shell/mail/mail_compose.h"
 #include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
 
@@ -130,6 +131,7 @@ void CIgoBoard::LoadDisplayState() {
     flashAfterimageCopy = static_cast<uint16_t>(Settings.flashAfterimage);
     SaveSgfCopy = Settings.saveSgfCopy != 0;
     AutoCreateMail = Settings.autoCreateMail != 0;
+    MailPasteGuide = Settings.mailSendStyle == 1;
     MailSendStyle = 1;
 }
 
@@ -196,16 +198,8 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     else MessageBeep(MB_ICONEXCLAMATION);
 }
 
-void CIgoBoard::ShowTurn(int) {}
-void CIgoBoard::ShowCaptures(int colour, int count) {
-    if (countingMode && countPanel) ShowPanelCaptures(countPanel, colour, count);
-}
-void CIgoBoard::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
-void CIgoBoard::UpdateCommandStates() {
-    SyncButtonLayouts(*this);
-    ::UpdateCommandStates(*this);
-}
+void CIgoBoard::UpdateCommandStates() { ::UpdateCommandStates(*this); }
 
 // The operations whose content the story board gives.
 void CIgoBoard::ApplyTextFont() {}

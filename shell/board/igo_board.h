@@ -125,6 +125,18 @@ public:
     // Recomputes and applies the enabled and ticked state of every command (menu and buttons).
     virtual void UpdateCommandStates();
 
+    // --- Function modes (shell/modes/function_modes.cpp) ---
+
+    // Saves a changed game, leaves counting, replay and flash display, opens the mode's group
+    // (the first group of any kind when the mode has none; without any group nothing changes),
+    // relabels the sub box, applies both button layouts and stores the state in the settings.
+    void SwitchFunctionMode(int32_t mode);
+    // Between a mode and its finished-games view (1 and 2, 16 and 32) by partnerMode; the
+    // group shown before the finished view is opened again on the way back.
+    void ToggleFinishedGroupView();
+    // Makes slot the current group and opens its last game (openLastGame) or an empty board.
+    void SelectGroup(int slot, bool openLastGame);
+
     // --- Panel windows (the panels shown over the side panel's area, at most four) ---
 
     // Appends window to the list and shows it; a listed window is left alone; a fifth one is
@@ -134,6 +146,34 @@ public:
     void HidePanelWindow(HWND window);
     // Hides every listed window, in list order, and empties the list.
     void HideAllPanelWindows();
+
+    // --- Side panel and comment view (shell/panels/side_panel_board.cpp) ---
+
+    // Names, captures and the handicap and komi line of info into the side panel (the count
+    // panel while counting); null empties them. Nothing in search mode or with the problem panel.
+    void ShowGameInfo(const GameEntry* info);
+    // The stone icons of the turn buttons on the side panel and the count panel.
+    void SetTurnButtonIcons();
+    // Enables the branch-view box while the main line has branches and the mark view is off,
+    // the mark-view box on the main board while marks exist and the branch view is off.
+    void UpdatePanelChecks();
+    // The record tree's view switches (the box states).
+    void SetBranchView(bool on);
+    void SetMarkView(bool on);
+    // first followed by second into the comment view of panel (the board keeps the text).
+    bool SetCommentText(HWND panel, const wchar_t* first, const wchar_t* second);
+    // The header and comment of entry in the comment view; null empties it.
+    void ShowEntryComment(KifuEntry* entry);
+    // The entry of the record tree's selected row, or null.
+    KifuEntry* SelectedRecordEntry();
+    // Sets the items of the record tree's pop-up menu (submenu 1 of menu 150) for the selection.
+    void SetRecordMenuStates(HMENU menu);
+    // Right click on the record tree: tracks its pop-up menu at clientPoint of tree, with the
+    // tree receiving the chosen command; itemData (the row's node and position) is kept.
+    void ShowRecordContextMenu(POINT clientPoint, HWND tree, LPARAM itemData);
+    // Command 32965: the elapsed time of the selected move corrected in dialog 289; true when
+    // the dialog was confirmed (shell/panels/elapsed_time_dialog.cpp).
+    bool EditElapsedTime();
 
     // --- Input and play (board_input.cpp, board_play.cpp, board_editing.cpp) ---
 
@@ -218,6 +258,14 @@ public:
     // Turns a WM_COMMAND (low word of wParam the id) received by window into the board's
     // operation; true when the id was handled.
     bool OnCommand(HWND window, WPARAM wParam);
+
+    // --- Printing (shell/print/print_command.cpp) ---
+
+    // Command "印刷...": the print-format dialog, then PrintDocument when it is confirmed.
+    void Print();
+    // The common print dialog and one printed page of the game; false when the print dialog
+    // is cancelled or fails.
+    bool PrintDocument();
 
     // --- Settings ---
 
@@ -320,6 +368,14 @@ public:
     int32_t stripFontHeight = 0;
     HWND panelWindows[4] = {};
     int32_t panelWindowCount = 0;
+    // Side panel: the comment view's text, the record tree's view switches and its selection
+    // (sequence, entry position in it and the entry's kind; -1 none).
+    std::wstring commentText;
+    uint8_t branchView = 0, markView = 0;
+    CKifuSequence* selectedSequence = nullptr;
+    int32_t selectedKind = -1;
+    int32_t selectedMove = 0;
+    LPARAM contextItem = 0;            // the record row the record menu was opened on
 
 protected:
     // --- Steps of the layout, shared with the story board's ---
@@ -363,6 +419,11 @@ private:
     // The step of CorrectPosition that moves the entry (board_editing.cpp).
     void MoveMarkedMoveToContextPoint();
 
+    // The side panel's helpers (shell/panels/side_panel_board.cpp): the panel that shows the
+    // game texts now (null: none), the sequence that holds entry, the comment header.
+    HWND GameTextPanel() const;
+    CKifuSequence* SequenceHoldingEntry(const KifuEntry* entry);
+    std::wstring CommentHeader(const KifuEntry& entry, const std::wstring& time);
     void CreateHostDialogs();
     void MeasureLayoutBase();
 

@@ -2,6 +2,7 @@
 // in the side panel's area. Showing one through the list lets a mode change hide exactly the
 // panels that are up.
 #include "core/common/message_box.h"
+#include "shell/app/window_placement.h"
 #include "shell/board/igo_board.h"
 
 void CIgoBoard::ShowPanelWindow(HWND window) {
@@ -12,6 +13,7 @@ void CIgoBoard::ShowPanelWindow(HWND window) {
         return;
     }
     panelWindows[panelWindowCount++] = window;
+    KeepWindowOnDesktop(window);
     ShowWindow(window, SW_SHOWNORMAL);
 }
 

@@ -4,11 +4,15 @@
 
 void BoardReadHost::ShowWarning(const wchar_t* text) { board_.ShowWarning(L"%s", text); }
 
-void BoardReadHost::RecordRead(GameEntry&, int, int nextMove, bool) {
+void BoardReadHost::RecordRead(GameEntry& entry, int, int nextMove, bool) {
     board_.shownMove = -1;
     board_.SetupPosition(true);
     board_.Render();
     board_.ShowTurn(nextMove);
+    if (auto* windowBoard = dynamic_cast<CIgoBoard*>(&board_)) {
+        windowBoard->ShowGameInfo(&entry);
+        windowBoard->SelectEntry(windowBoard->GetEntryOnPath(nextMove - 1), true);
+    }
 }
 
 bool BoardReadHost::SetBoardSize(bool is13x13) {

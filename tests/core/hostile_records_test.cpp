@@ -243,7 +243,8 @@ TEST(HostileRecords, HostileSetReadsWithinTheBudgetAndRoundTrips) {
         {"lower-case CA", "(;ca[utf-8]C[\xE7\xA2\x81]];B[aa];W[bb])"},
         {"moves past the limit", PastMoveLimit()},
         {"handicap past the limit", "(;" + Repeat("AB[aa]", 400) + ";W[bb])"},
-        {"numbers past every limit", "(;SZ[99999999999]HA[-99999999]KM[1e300]MN[99999999];B[zz];W[aa]BL[1e400])"},
+        // A board size other than 19 and 13 is refused with a message (see SgfFullRead).
+        {"numbers past every limit", "(;HA[-99999999]KM[1e300]MN[99999999];B[zz];W[aa]BL[1e400])"},
         {"slots past the limit", "(;B[aa]" + Repeat("(;W[cc])", 300) + ")"},
     };
     Reader r;

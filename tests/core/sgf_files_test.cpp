@@ -9,6 +9,7 @@
 #include "core/formats/file_names.h"
 #include "core/formats/sgf_output.h"
 #include "core/formats/sgf_text.h"
+#include "support/clipboard_lock.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -105,6 +106,7 @@ TEST(SgfFiles, TextBeforeTheTreeAndUgfLines) {
 }
 
 TEST(SgfFiles, ClipboardTextFromItsFirstParenthesis) {
+    ClipboardLock clipboard;
     ASSERT_TRUE(PutClipboardText(L"Look at this: (;GM[1];B[aa])"));
     SgfSource source;
     ASSERT_EQ(LoadSgfText(nullptr, source), SgfLoad::Loaded);

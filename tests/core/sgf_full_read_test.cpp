@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/file_io.h"
 #include "core/formats/kifu_file_read.h"
 #include "core/formats/sgf_game_entry.h"
 #include "core/formats/sgf_output.h"
@@ -29,15 +30,18 @@ struct TestHost : KifuReadHost {
     std::vector<std::wstring> warnings;
     GameEntry* boardEntry = nullptr;
     bool mergeOption = false;
+    bool noLibrary = false;  // as a record opened from the command line: no member found or added
     int shown = 0;
 
     void ShowWarning(const wchar_t* text) override { warnings.push_back(text); }
     int FindMemberByName(std::wstring_view name, bool external) override {
+        if (noLibrary) return -1;
         for (size_t i = 1; i < members.size(); ++i)
             if (members[i].name == name && (members[i].type == MemberExternal) == external) return static_cast<int>(i);
         return -1;
     }
     int AddMember(std::wstring_view name, int16_t type) override {
+        if (noLibrary) return 0;
         members.push_back({std::wstring(name), type});
         return static_cast<int>(members.size() - 1);
     }
@@ -394,9 +398,8 @@ TEST(SgfFullRead, OtherProgramsFiles) {
         {"\xEF\xBB\xBF(;FF[4]CA[UTF-8]PB[\xE9\xBB\x92\xE7\x95\xAA];b[pd]C[x\\]y\\\\z\\\nw\nv];W[dp])",
          L"seq type=0 first=1\n1:1 @15,3 \"x]y\\zw\r\nv\"\n2:2 @3,15\n", L"黒番"},
         {"(;FF[4]CA[UTF-8]PB[\xE9\xBB\x92\xE7\x95\xAA];B[pd])", L"seq type=0 first=1\n1:1 @15,3\n", L"黒番"},
-        // 13 x 13: points beyond the board are refused; 9 x 9 reads on the 19 x 19 board.
+        // 13 x 13: points beyond the board are refused.
         {"(;FF[4]SZ[13];B[mm];W[nn];W[aa])", L"seq type=0 first=1\n1:1 @12,12\n2:2\n", L""},
-        {"(;FF[4]SZ[9];B[ee];W[ii])", L"seq type=0 first=1\n1:1 @4,4\n2:2 @8,8\n", L""},
     };
     for (const Case& c : cases) {
         Reader r;
@@ -418,6 +421,157 @@ TEST(SgfFullRead, OtherProgramsFiles) {
         EXPECT_EQ(r.host.MemberName(r.Entry().blackMember), L"黒番");
         EXPECT_EQ(r.Main().entryCount, 1);
     }
+}
+
+namespace {
+
+// Saves the record that r read as SGF (in the settings' encoding) and reads the file into back,
+// both without a library, as a record opened from the command line is.
+void SaveAndReadBack(Reader& r, Reader& back, std::string* bytes = nullptr) {
+    std::wstring path = r.folder.file(L"saved.sgf");
+    ASSERT_TRUE(WriteSgf(r.board, r.host, &r.Entry(), path.c_str(), false));
+    ASSERT_TRUE(ReadKifuFile(back.board, back.host, path.c_str(), KifuReadScratch, nullptr));
+    if (bytes) ReadWholeFile(path.c_str(), *bytes);
+}
+
+}  // namespace
+
+// Records as servers, engines and editors write them: each is read into the position it
+// describes (every move's colour and number) and saved and read again without a change.
+TEST(SgfFullRead, OtherProgramsRecordsReadAndSavedWithoutLoss) {
+    struct Case {
+        const char* bytes;
+        const wchar_t* tree;
+    } cases[] = {
+        // A server's FF[4] game: B[] is a pass, and the moves behind it keep their colours.
+        {"(;GM[1]FF[4]CA[UTF-8]SZ[19]KM[6.5]PB[Kuro]PW[Shiro]RE[W+R]\n;B[pd];W[dp];B[];W[pp];B[dd]C[late])",
+         L"seq type=0 first=1\n1:1 @15,3\n2:2 @3,15\n0:3 @255,255\n2:4 @15,15\n1:5 @3,3 \"late\"\n"},
+        // An engine's set-up with its own AP, and "AW" apart from its "[": set-up stones, White
+        // moves first.
+        {"(;FF[4]AP[Engine:2.1]GM[1]SZ[19]PB[engine]PW[human]AB[dd][pp]AW\r\n[dp]\r\n;W[pd];B[qq])",
+         L"seq type=0 first=0\n7:0 @3,3\n7:0 @15,15\n8:0 @3,15\n0:1 @255,255\n2:2 @15,3\n1:3 @16,16\n"},
+        // An editor that wraps its lines inside a point.
+        {"(;FF[3]GM[1]SZ[19]PB[a]PW[b]\r\n;B[pd];W[oq\r\n];B[d\r\nd])",
+         L"seq type=0 first=1\n1:1 @15,3\n2:2 @14,16\n1:3 @3,3\n"},
+        // A problem with two black moves in a row: a white pass keeps the second one black.
+        {"(;FF[4]GM[1]AB[aa]AW[bb];B[cc];B[dd];W[ee])",
+         L"seq type=0 first=0\n7:0\n8:0 @1,1\n1:1 @2,2\n0:2 @255,255\n1:3 @3,3\n2:4 @4,4\n"},
+        // A root comment, then set-up stones with two variations from the set-up position.
+        {"(;FF[4]GM[1]C[Problem]\n;AB[dd][pp]AW[dp](;B[pd]C[right])(;B[qq]C[wrong]))",
+         L"seq type=0 first=0\n7:0 @3,3\n7:0 @15,15\n8:0 @3,15\n3:0 link1\n  seq type=1 first=1\n"
+         L"  1:1 @16,16 \"wrong\"\n4:0 mark0/0 \"Problem\"\n1:1 @15,3 \"right\"\n"},
+        // A root comment with the stones in one node, and three variations.
+        {"(;FF[4]GM[1]C[Root]AB[dd]AW[pp](;B[aa])(;B[bb])(;B[cc]))",
+         L"seq type=0 first=0\n7:0 @3,3\n8:0 @15,15\n3:0 link1\n  seq type=1 first=1\n  1:1 @1,1\n3:0 link1\n"
+         L"  seq type=1 first=1\n  1:1 @2,2\n4:0 mark0/0 \"Root\"\n1:1\n"},
+    };
+    for (const Case& c : cases) {
+        Reader r;
+        r.host.noLibrary = true;
+        ASSERT_TRUE(r.Read(c.bytes)) << c.bytes;
+        EXPECT_EQ(Dump(&r.Main()), c.tree) << c.bytes;
+        Reader back;
+        back.host.noLibrary = true;
+        SaveAndReadBack(r, back);
+        EXPECT_EQ(Dump(&back.Main()), c.tree) << c.bytes;
+        SgfGameInfo before = SgfGameInfoFromEntry(r.Entry(), &r.host);
+        SgfGameInfo after = SgfGameInfoFromEntry(back.Entry(), &back.host);
+        EXPECT_EQ(after.blackName, before.blackName) << c.bytes;
+        EXPECT_EQ(after.whiteName, before.whiteName) << c.bytes;
+    }
+    // The players' names were not lost on the way (no member holds them).
+    Reader r;
+    r.host.noLibrary = true;
+    ASSERT_TRUE(r.Read(cases[0].bytes));
+    Reader back;
+    SaveAndReadBack(r, back);
+    EXPECT_EQ(back.host.MemberName(back.Entry().blackMember), L"Kuro");
+    EXPECT_EQ(back.host.MemberName(back.Entry().whiteMember), L"Shiro");
+}
+
+TEST(SgfFullRead, HandicapLevelsAndPlaceAreWrittenBack) {
+    struct Case {
+        const char* bytes;
+        const wchar_t* handicap;  // as written
+        const wchar_t* tree;
+    } cases[] = {
+        // One handicap stone, levels and place.
+        {"(;FF[4]GM[1]HA[1]AB[dd]BR[3d]WR[1k]PC[Tokyo];W[pp])", L"HA[1]",
+         L"seq type=0 first=1\n1:1 @3,3\n2:2 @15,15\n"},
+        // HA[0]: the black stones are set-up stones, not handicap stones.
+        {"(;FF[4]GM[1]HA[0]AB[dd][pp];B[qq])", L"HA[0]", L"seq type=0 first=0\n7:0 @3,3\n7:0 @15,15\n1:1 @16,16\n"},
+        // A handicap without stones.
+        {"(;FF[4]GM[1]HA[3];B[qq])", L"HA[3]", L"seq type=0 first=1\n1:1 @16,16\n"},
+    };
+    for (const Case& c : cases) {
+        Reader r;
+        ASSERT_TRUE(r.Read(c.bytes));
+        EXPECT_EQ(Dump(&r.Main()), c.tree) << c.bytes;
+        Reader back;
+        std::string written;
+        SaveAndReadBack(r, back, &written);
+        EXPECT_NE(written.find(std::string(c.handicap, c.handicap + wcslen(c.handicap))), std::string::npos)
+            << written;
+        EXPECT_EQ(Dump(&back.Main()), c.tree) << c.bytes;
+        EXPECT_EQ(back.Entry().handicap, r.Entry().handicap) << c.bytes;
+        EXPECT_EQ(back.board.handicapCount, r.board.handicapCount) << c.bytes;
+        EXPECT_EQ(back.Entry().extraItems, r.Entry().extraItems) << c.bytes;
+    }
+    // Stored levels are written as ranks.
+    Reader r;
+    ASSERT_TRUE(r.Read("(;FF[4];B[pd])"));
+    r.Entry().blackLevel = 2;
+    r.Entry().whiteLevel = -5;
+    Reader back;
+    SaveAndReadBack(r, back);
+    EXPECT_EQ(back.Entry().extraItems.value_or(L""), L"[2d],[5k],");
+}
+
+// Text that the system code page cannot hold ("ü" under code page 932) is saved in UTF-8.
+TEST(SgfFullRead, TextTheCodePageCannotHoldIsSavedInUtf8) {
+    Settings.sgfEncoding = SgfEncodingSystem;
+    Reader r;
+    r.host.noLibrary = true;
+    ASSERT_TRUE(r.Read("(;FF[4]CA[UTF-8]GM[1]PB[J\xC3\xBCrgen]PW[\xE7\x99\xBD]GN[sp\xC3\xA4t]"
+                       ";B[pd]C[tr\xC3\xA8s bien])"));
+    Reader back;
+    back.host.noLibrary = true;
+    std::string written;
+    SaveAndReadBack(r, back, &written);
+    EXPECT_TRUE(written.starts_with("\xEF\xBB\xBF(;CA[UTF-8]")) << written;
+    EXPECT_EQ(Dump(&back.Main()), L"seq type=0 first=1\n1:1 @15,3 \"très bien\"\n");
+    EXPECT_EQ(back.Entry().name, L"spät");
+    EXPECT_EQ(back.Entry().blackName, L"Jürgen");
+    EXPECT_EQ(back.Entry().whiteName, L"白");
+    // A record that the code page holds is still saved in it.
+    Reader plain;
+    ASSERT_TRUE(plain.Read("(;FF[4]CA[UTF-8]PB[\xE7\x99\xBD];B[pd])"));
+    Reader plainBack;
+    SaveAndReadBack(plain, plainBack, &written);
+    EXPECT_TRUE(written.starts_with("(;CA[Shift_JIS]")) << written;
+    EXPECT_EQ(plainBack.host.MemberName(plainBack.Entry().blackMember), L"白");
+}
+
+// Board sizes other than 19 and 13, and ".mgt" names: one clear message, and the record shown
+// before stays.
+TEST(SgfFullRead, WhatCannotBeShownIsSaidOnce) {
+    Reader r;
+    ASSERT_TRUE(r.Read("(;FF[4];B[pd];W[dp])"));
+    for (auto [bytes, size] :
+         {std::pair{"(;FF[4]SZ[9];B[ee];W[ii])", L"9"}, {"(;FF[4]GM[1]\r\nSZ[21];B[uu])", L"21"}}) {
+        r.host.warnings.clear();
+        EXPECT_FALSE(r.Read(bytes)) << bytes;
+        ASSERT_EQ(r.host.warnings.size(), 1u) << bytes;
+        EXPECT_NE(r.host.warnings[0].find(size), std::wstring::npos) << bytes;
+        EXPECT_EQ(r.Main().entryCount, 2);
+    }
+    r.host.warnings.clear();
+    EXPECT_FALSE(r.Read("(;FF[4];B[pd])", KifuReadScratch, L"game.mgt"));
+    EXPECT_FALSE(r.Read("(;FF[4];B[pd])", KifuReadScratch, L"game.txt"));
+    ASSERT_EQ(r.host.warnings.size(), 2u);
+    EXPECT_NE(r.host.warnings[0].find(L".sgf"), std::wstring::npos);
+    EXPECT_NE(r.host.warnings[0], r.host.warnings[1]);
+    EXPECT_EQ(r.Main().entryCount, 2);
 }
 
 TEST(SgfFullRead, ModesNamesAndFailures) {

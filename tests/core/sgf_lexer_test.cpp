@@ -36,7 +36,8 @@ TEST(SgfLexer, TokensAndValueChecks) {
     } cases[] = {
         {L"(;GM[1]FF[4]SZ[19];B[pd];W[dp])", L"1 3 5:1 4:4 6:19 3 14:pd 3 13:dp 2"},
         {L"(;b[pd]w[DP])", L"1 3 14:pd 13:DP 2"},                       // names and points in either case
-        {L"(;B[];B[tt];W[ta])", L"1 3 3 14:tt 3 13:ta 2"},                // B[] is no pass, "t..." is
+        {L"(;B[];B[tt];W[ta])", L"1 3 14 3 14:tt 3 13:ta 2"},             // B[] is a pass, so is "t..."
+        {L"(;AB[];C[];W[\r\n])", L"1 3 3 3 13:\r\n 2"},                  // other empty values are not
         {L"(;AB[dd][pp][dp]AW[tt][qq])", L"1 3 11:dd 11:pp 11:dp 12:qq 2"},  // pass skipped, list goes on
         {L"(;AB[dd][zz][pp])", L"1 3 11:dd 11:pp 2"},                   // a bad value in a list
         {L"(;LB[dd:A][pp:10];B[aa])", L"1 3 34:A 3 14:aa 2"},             // LB[pp:10] skipped, node read
@@ -140,6 +141,9 @@ TEST(SgfLexer, WhiteSetupBeforeMoves) {
     EXPECT_TRUE(HasWhiteSetupBeforeMoves(L"(;AB[dd]AW[pp];B[aa])"));
     EXPECT_FALSE(HasWhiteSetupBeforeMoves(L"(;AB[dd][pp];W[aa]AW[bb])"));
     EXPECT_FALSE(HasWhiteSetupBeforeMoves(L"(;GM[1])"));
+    // Line breaks and tabs do not count: "AW" and its "[" on two lines, ";" and "B" likewise.
+    EXPECT_TRUE(HasWhiteSetupBeforeMoves(L"(;AB[dd]AW\r\n[pp];B[aa])"));
+    EXPECT_FALSE(HasWhiteSetupBeforeMoves(L"(;AB[dd];\r\n\tW[aa]AW[bb])"));
 }
 
 // Comments of every kind the program holds come back exactly as they were written.

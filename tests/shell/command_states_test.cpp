@@ -133,6 +133,7 @@ protected:
     }
     void SetMode(int mode) {
         board->functionMode = mode;
+        SyncButtonLayouts(*board);
         board->UpdateCommandStates();
     }
     void Click(const CButtonBox& box, UINT control) {

@@ -1,0 +1,3 @@
+#include "shell/print/print_options.h"
+
+PrintOptions PrintSettings;
