@@ -112,6 +112,7 @@ build_libpng() {
   fi
   local triplet; triplet=$(triplet_of "$arch")
   local b="$DEPS/$arch/libpng-build"
+  mkdir -p "$DEPS/$arch"
   rm -rf "$b"
   cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-$arch.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
