@@ -71,7 +71,10 @@ void SetClipboardText(const std::wstring& text) {
         memcpy(memory, text.c_str(), text.size() * sizeof(wchar_t));
         GlobalUnlock(block);
     }
-    if (OpenClipboard(MainWindow)) {
+    // Another program may hold the clipboard open for a moment: try a few times.
+    bool opened = false;
+    for (int attempt = 0; attempt < 20 && !(opened = OpenClipboard(MainWindow)); ++attempt) Sleep(10);
+    if (opened) {
         EmptyClipboard();
         if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
         CloseClipboard();

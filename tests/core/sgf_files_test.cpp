@@ -19,7 +19,7 @@ const char SjisWord[] = "\x8D\x95\x94\xD4";
 const char Utf8Word[] = "\xE9\xBB\x92\xE7\x95\xAA";
 
 bool PutClipboardText(const std::wstring& text) {
-    if (!OpenClipboard(nullptr)) return false;
+    if (!OpenClipboardPatiently(nullptr)) return false;
     EmptyClipboard();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     wchar_t* p = static_cast<wchar_t*>(GlobalLock(memory));

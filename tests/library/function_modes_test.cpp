@@ -18,48 +18,18 @@
 #include "shell/board/go_story.h"
 #include "shell/buttons/button_box.h"
 #include "shell/modes/function_modes.h"
+#include "support/real_main_window.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
+void Pump() { PumpMessages(); }
 
 // Default group slots of a first start.
 constexpr int MailSlot = 0, PlaySlot = 1, ViewingSlot = 3, MailFinishedSlot = 4, PlayFinishedSlot = 5;
 
-class FunctionModes : public testing::Test {
+class FunctionModes : public RealMainWindow {
 protected:
-    void SetUp() override {
-        SetEnvironmentVariableW(L"BANREI_TEST_APPDATA", data.path().c_str());
-        ProgramTitle = L"Banrei";
-        MainWindowClassName = L"BANREI";
-        InstallMainBoard();
-        ASSERT_TRUE(RegisterWindowClasses(ProgramInstance));
-        window = CreateWindowExW(0, L"BANREI", L"Banrei", WS_OVERLAPPEDWINDOW, 10, 10, 1000, 768, nullptr, nullptr,
-                                 ProgramInstance, nullptr);
-        ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOWNORMAL);
-        Pump();
-        board = StoryFromWindow(window);
-        ASSERT_NE(board, nullptr);
-    }
-    void TearDown() override {
-        if (IsWindow(window)) DestroyWindow(window);
-        Pump();
-        MSG quit;
-        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        BoardHooks().Destroy();
-        SetMainBoardHooks(nullptr);
-        MainWindow = nullptr;
-        ResetWindowSizeChoice();
-        SetEnvironmentVariableW(L"BANREI_TEST_APPDATA", nullptr);
-    }
     void Command(WPARAM id) {
         SendMessageW(window, WM_COMMAND, id, 0);
         Pump();
@@ -86,10 +56,6 @@ protected:
         EXPECT_EQ(Settings.lastModeAndGroup >> 16, mode == ModeMailFinished ? ModeMail : mode == ModePlayFinished ? ModePlay : mode);
         EXPECT_NE(LastMenuTitle(), L"Debug");
     }
-
-    TempFolder data;
-    HWND window = nullptr;
-    CGoStory* board = nullptr;
 };
 
 TEST_F(FunctionModes, EachModeFromTheMenuOpensItsGroupLabelAndButtons) {

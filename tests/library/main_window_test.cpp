@@ -25,17 +25,11 @@
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/go_story.h"
 #include "support/message_recorder.h"
+#include "support/real_main_window.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
 
 // The dialog of this thread with caption, once it is up; a thread timer runs inside the
 // dialog's own modal loop and hands it to body.
@@ -88,35 +82,13 @@ bool HasJapanese(const std::wstring& text) {
 
 const char* Sgf = "(;GM[1]FF[4]SZ[19]PB[Kuro]PW[Shiro];B[pd];W[dp];B[pq];W[dd])";
 
-// The main window as the program makes it, with the main board's hooks installed and a scratch
-// data folder.
-class MainWindowBoard : public testing::Test {
+// The real main window with the main board.
+class MainWindowBoard : public RealMainWindow {
 protected:
     void SetUp() override {
-        SetEnvironmentVariableW(L"BANREI_TEST_APPDATA", data.path().c_str());
-        ProgramTitle = L"Banrei";
-        MainWindowClassName = L"BANREI";
-        InstallMainBoard();
-        ASSERT_TRUE(RegisterWindowClasses(ProgramInstance));
-        window = CreateWindowExW(0, L"BANREI", L"Banrei", WS_OVERLAPPEDWINDOW, 10, 10, 1000, 768, nullptr, nullptr,
-                                 ProgramInstance, nullptr);
-        ASSERT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOWNORMAL);
-        Pump();
-        board = StoryFromWindow(window);
-        ASSERT_NE(board, nullptr);
+        RealMainWindow::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(board, MainBoard);
-    }
-    void TearDown() override {
-        if (IsWindow(window)) DestroyWindow(window);
-        Pump();
-        MSG quit;
-        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        BoardHooks().Destroy();
-        SetMainBoardHooks(nullptr);
-        MainWindow = nullptr;
-        ResetWindowSizeChoice();
-        SetEnvironmentVariableW(L"BANREI_TEST_APPDATA", nullptr);
     }
     // Shows the record of sgf as a record named on the command line would be.
     void Open(const char* sgf) {
@@ -125,10 +97,6 @@ protected:
     }
     void Command(WPARAM id) { SendMessageW(window, WM_COMMAND, id, 0); }
     uint8_t StoneAt(int x, int y) const { return board->pointGrid[GridIndex(x, y)].stone; }
-
-    TempFolder data;
-    HWND window = nullptr;
-    CGoStory* board = nullptr;
 };
 
 TEST_F(MainWindowBoard, CtrlShiftF5OpensTheWindowSizeDialog) {

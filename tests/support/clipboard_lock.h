@@ -3,6 +3,16 @@
 #pragma once
 #include <windows.h>
 
+// Opens the clipboard, waiting up to two seconds while another process has it open (the main
+// window of a parallel test reads it when it is activated).
+inline bool OpenClipboardPatiently(HWND owner) {
+    for (int i = 0; i < 100; ++i) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 class ClipboardLock {
 public:
     ClipboardLock() : mutex_(CreateMutexW(nullptr, FALSE, L"BanreiTestClipboard")) {
