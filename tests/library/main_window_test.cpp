@@ -24,28 +24,12 @@
 #include "shell/app/main_window.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/go_story.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 #include "support/real_main_window.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-
-// The dialog of this thread with caption, once it is up; a thread timer runs inside the
-// dialog's own modal loop and hands it to body.
-template <typename Body>
-void OnDialog(const wchar_t* caption, Body body) {
-    static Body* pending;
-    static const wchar_t* wanted;
-    pending = &body;
-    wanted = caption;
-    SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
-        HWND dialog = FindWindowW(L"#32770", wanted);
-        if (!dialog) return;
-        KillTimer(nullptr, id);
-        (*pending)(dialog);
-    });
-}
 
 struct DialogSearch {
     HWND found;

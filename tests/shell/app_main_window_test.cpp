@@ -16,6 +16,7 @@
 #include "shell/app/debug_menu.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/app/main_window.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 
 namespace {
@@ -168,21 +169,6 @@ TEST_F(AppMainWindow, TwoTicksAfterActivationCheckTheClipboardInsteadOfTheBoard)
     SendMessageW(window, WM_TIMER, MainTimerId, 0);
     EXPECT_EQ(board.ticks, 1);
     Settings.autoReceiveMail = 0;
-}
-
-// Runs body on the modal dialog once it is up (from a thread timer inside its loop).
-template <typename Body>
-void OnDialog(const wchar_t* caption, Body body) {
-    static Body* pending;
-    static const wchar_t* wanted;
-    pending = &body;
-    wanted = caption;
-    SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
-        HWND dialog = FindWindowW(L"#32770", wanted);
-        if (!dialog) return;
-        KillTimer(nullptr, id);
-        (*pending)(dialog);
-    });
 }
 
 TEST_F(AppMainWindow, WindowSizeChoiceResizesAtOnceAndOutlivesTheLayout) {

@@ -14,6 +14,7 @@
 #include "shell/board/igo_board.h"
 #include "shell/panels/status_notices.h"
 #include "support/board_diagram.h"
+#include "support/board_host.h"
 
 namespace {
 
@@ -24,26 +25,6 @@ public:
     explicit OneGameLibrary(GameEntry* game) : entry(game) {}
     GameEntry* GetGameEntry(int, bool) override { return entry; }
 };
-
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    CIgoBoard* board = BoardFromWindow(window);
-    if (message == WM_SIZE && board && !LayoutBusy && wParam != SIZE_MINIMIZED) board->LayoutWindows(wParam, lParam);
-    if (message == WM_COMMAND && board && board->OnCommand(window, wParam)) return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND MakeHost() {
-    static const bool registered = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"CountPanelHostTest";
-        return RegisterClassW(&wc) != 0;
-    }();
-    if (!registered) return nullptr;
-    return CreateWindowW(L"CountPanelHostTest", L"count", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1040, 780, nullptr,
-                         nullptr, GetModuleHandleW(nullptr), nullptr);
-}
 
 // Black's area of 9 columns and white's of 8; five dead black stones inside a white ring.
 const char* DeadInWhitesArea = R"(
@@ -72,7 +53,7 @@ protected:
     void SetUp() override {
         Settings = SettingsRecord{};
         ActivationTime = GetTickCount() - 10000;
-        host = MakeHost();
+        host = MakeBoardHost(L"count");
         ASSERT_NE(host, nullptr);
         game.komi = 6.5f;
         board = std::make_unique<CIgoBoard>(host, true, std::make_unique<OneGameLibrary>(&game));

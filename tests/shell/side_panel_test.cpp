@@ -16,6 +16,7 @@
 #include "shell/panels/elapsed_time_dialog.h"
 #include "shell/panels/side_panel.h"
 #include "shell/panels/status_notices.h"
+#include "support/board_host.h"
 #include "support/kifu_builders.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
@@ -34,26 +35,6 @@ public:
     GameEntry* GetGameEntry(int, bool) override { return entry; }
     MemberRecord* GetMember(int id, int) override { return id == 2 ? &white : id == 1 ? &black : nullptr; }
 };
-
-LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    CIgoBoard* board = BoardFromWindow(window);
-    if (message == WM_SIZE && board && !LayoutBusy && wParam != SIZE_MINIMIZED) board->LayoutWindows(wParam, lParam);
-    if (message == WM_COMMAND && board && board->OnCommand(window, wParam)) return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND MakeHost() {
-    static const bool registered = [] {
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"SidePanelHostTest";
-        return RegisterClassW(&wc) != 0;
-    }();
-    if (!registered) return nullptr;
-    return CreateWindowW(L"SidePanelHostTest", L"side", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1040, 780, nullptr,
-                         nullptr, GetModuleHandleW(nullptr), nullptr);
-}
 
 // Answers the next elapsed-time dialog: the boxes are read into shown, then (unless null)
 // hours, minutes and seconds are typed, and OK (or Cancel) is clicked.
@@ -89,7 +70,7 @@ protected:
         Settings = SettingsRecord{};
         JapaneseUi = true;
         ActivationTime = GetTickCount() - 10000;
-        host = MakeHost();
+        host = MakeBoardHost(L"side");
         ASSERT_NE(host, nullptr);
         MainWindow = host;
         game.whiteMember = 2;

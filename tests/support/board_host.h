@@ -1,0 +1,27 @@
+// A top-level window that hosts a real board for the shell's tests: it lays the board out on
+// WM_SIZE and hands its commands to the board's dispatcher, as the main window does.
+#pragma once
+#include <windows.h>
+
+#include "shell/board/igo_board.h"
+
+inline LRESULT CALLBACK BoardHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CIgoBoard* board = BoardFromWindow(window);
+    if (message == WM_SIZE && board && !LayoutBusy && wParam != SIZE_MINIMIZED) board->LayoutWindows(wParam, lParam);
+    if (message == WM_COMMAND && board && board->OnCommand(window, wParam)) return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A new visible host window of 1040 x 780, or null.
+inline HWND MakeBoardHost(const wchar_t* caption) {
+    static const bool registered = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = BoardHostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"BoardHostTest";
+        return RegisterClassW(&wc) != 0;
+    }();
+    if (!registered) return nullptr;
+    return CreateWindowW(L"BoardHostTest", caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1040, 780, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
