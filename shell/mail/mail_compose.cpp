@@ -1,15 +1,14 @@
 #include "shell/mail/mail_compose.h"
 
-#include <commdlg.h>
 #include <shlobj.h>
 
-#include <memory>
 
 #include "core/common/app_globals.h"
 #include "core/common/text_format.h"
 #include "resources/resource.h"
 #include "shell/app/app_state.h"
 #include "shell/app/test_hooks.h"
+#include "shell/files/save_file_dialog.h"
 
 MailParts* CurrentMail = nullptr;
 HWND MailDialog = nullptr;
@@ -167,25 +166,10 @@ bool SaveMailToFile(const MailParts& mail) {
 }
 
 bool ChooseMailSaveFile(const std::wstring& defaultName) {
-    wchar_t file[MAX_PATH] = L"";
-    wchar_t title[MAX_PATH] = L"";
-    lstrcpynW(file, defaultName.c_str(), MAX_PATH);
     static const wchar_t filter[] = L"メール文書 files {*.txt}\0*.txt\0All files\0*.*\0";
-    const std::wstring folder = MailSaveFolder();
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = MainWindow;
-    dialog.lpstrFilter = filter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrFileTitle = title;
-    dialog.nMaxFileTitle = MAX_PATH;
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrDefExt = L"txt";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&dialog)) return false;
-    MailSavePath = file;
+    std::wstring chosen;
+    if (!RunSaveFileDialog(filter, L"txt", defaultName, MailSaveFolder(), chosen)) return false;
+    MailSavePath = chosen;
     return true;
 }
 

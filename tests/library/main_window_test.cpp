@@ -31,33 +31,6 @@
 
 namespace {
 
-struct DialogSearch {
-    HWND found;
-};
-
-BOOL CALLBACK FindFileDialog(HWND window, LPARAM param) {
-    wchar_t name[32] = L"";
-    GetClassNameW(window, name, 32);
-    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-    reinterpret_cast<DialogSearch*>(param)->found = window;
-    return FALSE;
-}
-
-// A user in front of the save dialog of thread: types path into the file-name box and saves.
-void AnswerSaveDialog(DWORD thread, std::wstring path) {
-    DialogSearch search{nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumThreadWindows(thread, FindFileDialog, reinterpret_cast<LPARAM>(&search));
-    }
-    if (!search.found) return;
-    Sleep(200);
-    HWND box = GetDlgItem(search.found, 0x47C);
-    if (!box) box = GetDlgItem(search.found, 0x480);
-    if (box) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
-
 bool HasJapanese(const std::wstring& text) {
     for (wchar_t c : text)
         if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
@@ -170,7 +143,7 @@ TEST_F(MainWindowBoard, SaveAsSgfWritesTheRecordAndTheFileReadsBack) {
     board->contextPoint = {10, 10};
     Command(32825);  // the saved record carries the corrected move
     const std::wstring saved = data.file(L"saved.sgf");
-    std::thread user(AnswerSaveDialog, GetCurrentThreadId(), saved);
+    std::thread user(AnswerSaveDialog, GetCurrentThreadId(), saved, nullptr);
     Command(32791);
     user.join();
     EXPECT_EQ(board->lastFilePath, saved);

@@ -11,6 +11,7 @@
 #include "shell/app/test_hooks.h"
 #include "shell/mail/mail_compose.h"
 #include "support/clipboard_lock.h"
+#include "support/dialog_driver.h"
 #include "support/temp_folder.h"
 
 extern uint8_t AutoCreateMail;
@@ -138,25 +139,6 @@ HWND FindThreadDialog(DWORD thread, const wchar_t* caption) {
         if (!search.found) Sleep(50);
     }
     return search.found;
-}
-
-// Answers the save dialog of this thread with a path (Cancel with an empty one); reports the
-// proposed name.
-void AnswerSaveDialog(DWORD thread, std::wstring answer, std::wstring* proposed) {
-    HWND dialog = FindThreadDialog(thread, nullptr);
-    if (!dialog) return;
-    Sleep(200);
-    HWND box = GetDlgItem(dialog, 0x47C);
-    if (!box) box = GetDlgItem(dialog, 0x480);
-    wchar_t text[MAX_PATH] = L"";
-    if (box) GetWindowTextW(box, text, MAX_PATH);
-    *proposed = text;
-    if (answer.empty()) {
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        return;
-    }
-    if (box) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.c_str()));
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 class MailCompose : public testing::Test {

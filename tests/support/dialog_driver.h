@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 template <typename Body>
 void OnDialog(const wchar_t* caption, Body body) {
     static Body* pending;
@@ -15,4 +17,40 @@ void OnDialog(const wchar_t* caption, Body body) {
         KillTimer(nullptr, id);
         (*pending)(dialog);
     });
+}
+
+// A user in front of the save dialog of thread (called from a second thread): waits for it,
+// reports the proposed name (when proposed is given), types answer into the file-name box and
+// saves, or cancels when answer is empty.
+inline void AnswerSaveDialog(DWORD thread, std::wstring answer, std::wstring* proposed = nullptr) {
+    HWND found = nullptr;
+    for (int i = 0; i < 200 && !found; ++i) {
+        Sleep(50);
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM param) CALLBACK -> BOOL {
+                wchar_t name[32] = L"";
+                GetClassNameW(window, name, 32);
+                if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+    }
+    if (!found) return;
+    Sleep(200);
+    // The file-name box: a combo box in the Explorer-style dialog, an edit box in the old one.
+    HWND box = GetDlgItem(found, 0x47C);
+    if (!box) box = GetDlgItem(found, 0x480);
+    if (proposed) {
+        wchar_t text[1024] = L"";
+        if (box) GetWindowTextW(box, text, 1024);
+        *proposed = text;
+    }
+    if (answer.empty()) {
+        PostMessageW(found, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (box) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.c_str()));
+    PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
