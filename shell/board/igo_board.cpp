@@ -25,7 +25,6 @@ HWND ReviewWindow = nullptr;
 // The library's game saving writes an SGF copy of every saved game while this is set.
 uint8_t SaveSgfCopy = 0;
 // The mail dialog's switches: create the mail at once, and how it is sent.
-uint8_t AutoCreateMail = 0;
 uint8_t MailSendStyle = 0;
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <shlobj.h>
 
-
 #include "core/common/app_globals.h"
 #include "core/common/text_format.h"
 #include "resources/resource.h"
@@ -10,6 +9,7 @@
 #include "shell/app/test_hooks.h"
 #include "shell/files/save_file_dialog.h"
 
+uint8_t AutoCreateMail = 0;
 MailParts* CurrentMail = nullptr;
 HWND MailDialog = nullptr;
 bool MailPasteGuide = false;
@@ -18,8 +18,6 @@ const wchar_t* const SupportMailAddress = L"support@banrei.example.org";
 const wchar_t* const MailPasteGuideLine =
     L"<<この行を削除してから、貼り付け操作をして下さい。メール本文が組み込まれます。>>";
 
-// Declared with the board's display state: the state of box 2069, kept in the settings.
-extern uint8_t AutoCreateMail;
 
 namespace {
 

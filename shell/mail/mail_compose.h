@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // A mail's three texts. The body is in link form: each line break is "%0d%0a" (lower case);
@@ -15,6 +16,8 @@ struct MailParts {
     bool hasBody = true;
 };
 
+// Box 2069: the mail link is made at once; kept in the settings by the board.
+extern uint8_t AutoCreateMail;
 extern MailParts* CurrentMail;    // the mail dialog 140 shows, while it runs
 extern HWND MailDialog;           // dialog 140 while it runs
 extern bool MailPasteGuide;       // the link carries the paste guidance line instead of the body

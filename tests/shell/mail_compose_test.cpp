@@ -14,8 +14,6 @@
 #include "support/dialog_driver.h"
 #include "support/temp_folder.h"
 
-extern uint8_t AutoCreateMail;
-
 namespace {
 
 std::wstring ClipboardText() {
