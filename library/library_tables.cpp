@@ -1,6 +1,10 @@
 #include "library/library_tables.h"
 
+#include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
+#include "library/game_status.h"
+#include "library/member_dialogs.h"
+#include "shell/board/igo_board.h"
 
 bool LibraryTables::LoadTables(const DataFolder& folder) {
     folder_ = folder;
@@ -93,5 +97,12 @@ void LibraryTables::GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToF
 void LibraryTables::DeleteGameEntry(int id) {
     if (games) games->DeleteGameEntry(id);
 }
+
+void LibraryTables::ShowMemberList(CIgoBoard& board) {
+    HWND owner = board.isMainBoard && board.hostWindow ? board.hostWindow : MainWindow;
+    ShowMemberListDialog(members, owner, &board, board.functionMode);
+}
+
+std::wstring LibraryTables::FormatGameStatus(CIgoBoard& board) { return ::FormatGameStatus(board, board.gameEntry); }
 
 std::unique_ptr<BoardLibrary> MakeLibraryTables() { return std::make_unique<LibraryTables>(); }

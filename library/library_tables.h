@@ -28,6 +28,9 @@ public:
     int CloudGameCount() override;
     void GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) override;
     void DeleteGameEntry(int id) override;
+    // The members' dialogs and the game's status line.
+    void ShowMemberList(CIgoBoard& board) override;
+    std::wstring FormatGameStatus(CIgoBoard& board) override;
 
     GroupRegistry registry;
     MemberTable members;

@@ -2,6 +2,7 @@
 
 #include "core/formats/kifu_file_read.h"
 #include "core/storage/settings_record.h"
+#include "library/choice_tables.h"
 #include "library/library_tables.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/board/board_timer.h"
@@ -43,8 +44,14 @@ public:
     void Destroy() override {
         delete board_;
         board_ = nullptr;
+        FreeChoiceTables();
     }
-    void RegisterClasses(HINSTANCE) override { RegisterAlarmMarkClass(); }
+    // Called once before the main window exists, with the interface language settled: the
+    // choice tables take their texts from that language.
+    void RegisterClasses(HINSTANCE) override {
+        RegisterAlarmMarkClass();
+        LoadChoiceTables();
+    }
     void OnTimer() override {
         if (board_) OnBoardTimer(board_);
     }

@@ -1,5 +1,7 @@
 #include "library/member_table.h"
 
+#include <algorithm>
+
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
 #include "core/storage/member_list_file.h"
@@ -7,6 +9,7 @@
 namespace {
 
 constexpr int MaxMemberId = 32768;
+constexpr int StringMembersFull = 12410;
 
 int TypeBits(int16_t type) { return type == MemberGeneral ? 8 : type; }
 
@@ -42,6 +45,9 @@ void MemberTable::AddDefaultMember(const std::wstring& name) {
 void MemberTable::Load(const DataFolder& folder) {
     int records = 0;
     ListFileStatus status = LoadMemberList(folder, pages, records, nextId);
+    // The files hold a record (empty ones too) for every id ever given, so that a deleted
+    // highest id is not given again after a restart.
+    if (records > nextId) nextId = records;
     storeBlocked = status == ListFileStatus::WrongVersion || status == ListFileStatus::Damaged;
     if (!pages[0]) pages[0] = std::make_unique<MemberPage>();
     count = 0;
@@ -68,13 +74,15 @@ void MemberTable::Load(const DataFolder& folder) {
 
 bool MemberTable::Save(const DataFolder& folder) {
     if (changeCount <= 0 || storeBlocked) return true;
-    if (SaveMemberList(folder, pages, pageChanges) < 0) return false;
+    if (SaveMemberList(folder, pages, pageChanges, nextId) < 0) return false;
     changeCount = 0;
     return true;
 }
 
 MemberRecord* MemberTable::GetMemberForUpdate(int id, bool forUpdate, int mask) {
-    if (id < 0 || id >= MaxMemberId) return nullptr;
+    if (id >= MaxMemberId) return nullptr;
+    // A negative id (a game whose player was never set, a damaged file) names no member.
+    if (id < 0) return Slot(0);
     if (forUpdate) {
         ++changeCount;
         ++pageChanges[id / MembersPerPage];
@@ -107,25 +115,24 @@ int MemberTable::FindMemberByName(const std::wstring& name, bool external) const
 }
 
 int MemberTable::AddMember(MemberRecord& member) {
-    int id = nextId;
-    for (int page = 0; page < MemberPageCount && pages[page]; ++page)
-        for (int slot = 0; slot < MembersPerPage; ++slot)
-            if (!(*pages[page])[slot]) {
-                id = page * MembersPerPage + slot;
-                break;
-            }
+    // Ids are never given again once used: games keep the ids of their players, so a deleted
+    // member's id handed to a new member would show that member's name in old games.
+    const int id = nextId;
     if (!member.mail) {
         ShowMessage(L"対局者追加", L"メンバー「%s」のメールアドレスが異常です。", member.name.c_str());
         return 0;
     }
-    if (id >= MaxMemberId) return 0;
+    if (id >= MaxMemberId) {
+        ShowMessage(L"対局者追加", LoadStringObject(StringMembersFull).c_str(), member.name.c_str());
+        return 0;
+    }
     GetLocalStamp(member.registered);
     auto& page = pages[id / MembersPerPage];
     if (!page) page = std::make_unique<MemberPage>();
     member.id = static_cast<int16_t>(id);
     (*page)[id % MembersPerPage] = std::make_unique<MemberRecord>(std::move(member));
     ++count;
-    if (id == nextId) ++nextId;
+    ++nextId;
     ++changeCount;
     ++pageChanges[id / MembersPerPage];
     return id;
@@ -143,9 +150,24 @@ void MemberTable::DeleteMember(int id) {
     if (!Slot(id)) return;
     (*pages[id / MembersPerPage])[id % MembersPerPage].reset();
     --count;
-    if (id >= nextId - 1) --nextId;
     ++changeCount;
     ++pageChanges[id / MembersPerPage];
+}
+
+std::vector<MemberRecord*> MemberTable::ListMembersForGame(int blackId, int whiteId, bool externalGroup,
+                                                           int functionMode) {
+    const int mask = externalGroup ? MemberMaskAll : MemberMaskNotExternal;
+    const bool playModes = functionMode <= 32;
+    std::vector<MemberRecord*> list;
+    for (int id = 1; id < nextId && id < MaxMemberId; ++id) {
+        MemberRecord* member = GetMemberForUpdate(id, false, mask);
+        if (!member || member == Slot(0) || member->aliasOf != 0) continue;
+        const bool player = id == blackId || id == whiteId;
+        if (player || (member->type == MemberGeneral) != playModes) list.push_back(member);
+    }
+    std::sort(list.begin(), list.end(),
+              [](const MemberRecord* a, const MemberRecord* b) { return a->name < b->name; });
+    return list;
 }
 
 std::wstring FirstWordOfName(const std::wstring& name) {

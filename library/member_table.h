@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/storage/data_folder.h"
 #include "core/storage/library_records.h"
@@ -32,8 +33,8 @@ public:
     void Load(const DataFolder& folder);
     // Writes the changed pages when the table changed and is not blocked; false on failure.
     bool Save(const DataFolder& folder);
-    // The member of id, or member 0 for an empty slot or a type outside mask; null for an id
-    // outside 0-32767. forUpdate raises the change counters.
+    // The member of id, or member 0 for a negative id, an empty slot or a type outside mask;
+    // null for an id of 32768 or more. forUpdate raises the change counters.
     MemberRecord* GetMemberForUpdate(int id, bool forUpdate, int mask);
     // As GetMemberForUpdate, following an alias one level.
     MemberRecord* GetMember(int id, int mask);
@@ -41,13 +42,18 @@ public:
     // The first member whose name equals name once U+0020 and U+3000 are removed from both:
     // among type-4 members with external, among the others without. -1 when none.
     int FindMemberByName(const std::wstring& name, bool external) const;
-    // Stores a copy of member (taking its strings) under the first free id, dated today.
-    // A member without a mail string is refused with a message and 0.
+    // Stores a copy of member (taking its strings) under the next id, dated today. A member
+    // without a mail string, or past the last id, is refused with a message and 0.
     int AddMember(MemberRecord& member);
     // Adds a member of name and type with an empty address; its id.
     int AddMemberByName(const std::wstring& name, int16_t type);
-    // Removes the member of id (nothing when there is none).
+    // Removes the member of id (nothing when there is none). Its id is not given again.
     void DeleteMember(int id);
+    // The members a game's player choices offer, sorted by name: no member 0 and no alias;
+    // in the correspondence and play modes (functionMode up to 32) the self and opponent
+    // members, else the general ones, and in either case the game's own two players. External
+    // record players only for an external-record group.
+    std::vector<MemberRecord*> ListMembersForGame(int blackId, int whiteId, bool externalGroup, int functionMode);
 
 private:
     MemberRecord* Slot(int id) const;

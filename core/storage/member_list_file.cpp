@@ -107,9 +107,9 @@ ListFileStatus LoadMemberList(const DataFolder& folder, MemberPages& pages, int&
 
 namespace {
 
-bool SaveMemberPage(const DataFolder& folder, int page, const MemberPage& slots, int& written) {
-    int used = 1;  // slot 0 always counts, so a page holds at least one record
-    for (int slot = MembersPerPage - 1; slot > 0; --slot)
+bool SaveMemberPage(const DataFolder& folder, int page, const MemberPage& slots, int idsGiven, int& written) {
+    int used = std::clamp(idsGiven - page * MembersPerPage, 1, MembersPerPage);  // slot 0 always counts
+    for (int slot = MembersPerPage - 1; slot >= used; --slot)
         if (slots[slot]) {
             used = slot + 1;
             break;
@@ -148,13 +148,14 @@ bool SaveMemberPage(const DataFolder& folder, int page, const MemberPage& slots,
 
 }  // namespace
 
-int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount]) {
+int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount],
+                   int nextId) {
     int written = 0;
     for (int page = 0; page < MemberPageCount && pages[page]; ++page) {
         if (pageChanges[page] == 0) continue;
         // A page that cannot be written stops the save: it and the pages after it keep their
         // counters and their old files.
-        if (!SaveMemberPage(folder, page, *pages[page], written)) return -1;
+        if (!SaveMemberPage(folder, page, *pages[page], nextId, written)) return -1;
         pageChanges[page] = 0;
     }
     return written;

@@ -16,6 +16,9 @@ ListFileStatus LoadMemberList(const DataFolder& folder, MemberPages& pages, int&
 // a page's counter goes to 0 once its file is written. Returns the non-empty records written,
 // or -1 when a page file could not be written: the save stops there, and that page and the
 // pages after it keep their counters and old files.
-int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount]);
+// With nextId, every id below it gets a record (an empty one where its member was deleted),
+// so that the reader's record count tells the next id that was never given.
+int SaveMemberList(const DataFolder& folder, const MemberPages& pages, uint16_t (&pageChanges)[MemberPageCount],
+                   int nextId = 0);
 // Path of a member page file.
 std::wstring MemberPagePath(const DataFolder& folder, int page);

@@ -280,7 +280,10 @@ HANDLER(ShowGameList) {
 }
 HANDLER(ShowRecordSelectDialog) { return Done; }
 HANDLER(ShowGroupList) { return Done; }
-HANDLER(ShowMemberList) { return Done; }
+HANDLER(ShowMemberList) {
+    board.library().ShowMemberList(board);
+    return Done;
+}
 HANDLER(ShowResultLog) { return Done; }
 HANDLER(RunSettings) {
     board.RunSettingsDialog(LOWORD(wParam) == 32835 ? 0 : 1);

@@ -79,4 +79,7 @@ public:
     virtual std::wstring FormatGameStatus(CIgoBoard& board) { (void)board; return {}; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
+
+    // Command 32801: the member list dialog. The base has no members to list.
+    virtual void ShowMemberList(CIgoBoard& board) { (void)board; }
 };

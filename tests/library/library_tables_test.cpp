@@ -135,29 +135,40 @@ TEST_F(Library, MembersFirstStartLookupsAndDeletion) {
     EXPECT_EQ(members.GetMember(1, MemberMaskAll)->name, L"白石さん");
     EXPECT_EQ(members.GetMember(2, MemberMaskAll)->name, L"黒石さん");
 
-    EXPECT_EQ(members.AddMemberByName(L"山田　太郎", MemberOpponent), 3);
-    EXPECT_EQ(members.nextId, 4);
-    EXPECT_EQ(members.AddMemberByName(L"外部 棋士", MemberExternal), 4);
+    // A new member gets the next id.
+    EXPECT_EQ(members.AddMemberByName(L"山田　太郎", MemberOpponent), 4);
     EXPECT_EQ(members.nextId, 5);
-    EXPECT_EQ(members.FindMemberByName(L"山田太郎", false), 3);
-    EXPECT_EQ(members.FindMemberByName(L"山田 太郎", false), 3);
+    EXPECT_EQ(members.AddMemberByName(L"外部 棋士", MemberExternal), 5);
+    EXPECT_EQ(members.nextId, 6);
+    // Blanks of either width do not count, so the same player is found and not added twice.
+    EXPECT_EQ(members.FindMemberByName(L"山田太郎", false), 4);
+    EXPECT_EQ(members.FindMemberByName(L"山田 太郎", false), 4);
+    EXPECT_TRUE(MessageRecorder::messages.empty());
     EXPECT_EQ(members.FindMemberByName(L"外部棋士", false), -1);
-    EXPECT_EQ(members.FindMemberByName(L"外部棋士", true), 4);
-    EXPECT_EQ(members.GetMember(4, MemberMaskNotExternal)->id, 0);
+    EXPECT_EQ(members.FindMemberByName(L"外部棋士", true), 5);
+    EXPECT_EQ(members.GetMember(5, MemberMaskNotExternal)->id, 0);
     EXPECT_EQ(members.GetMember(40000, MemberMaskAll), nullptr);
+    // A negative id is a missing member, never a place before the table.
+    EXPECT_EQ(members.GetMember(-1, MemberMaskAll)->id, 0);
+    EXPECT_EQ(members.GetMemberForUpdate(-300, true, MemberMaskAll)->id, 0);
+    EXPECT_FALSE(members.MemberHasType(-1, MemberMaskAll));
+    members.DeleteMember(-1);
+    EXPECT_EQ(members.count, 5);
 
-    // Aliases are followed one level only: 7 -> 6 -> 5 gives 6.
-    for (int i = 5; i <= 7; ++i) members.AddMemberByName(L"別名" + std::to_wstring(i), MemberGeneral);
-    members.GetMemberForUpdate(6, true, MemberMaskAll)->aliasOf = 5;
+    // Aliases are followed one level only: 8 -> 7 -> 6 gives 7.
+    for (int i = 6; i <= 8; ++i) EXPECT_EQ(members.AddMemberByName(L"別名" + std::to_wstring(i), MemberGeneral), i);
     members.GetMemberForUpdate(7, true, MemberMaskAll)->aliasOf = 6;
-    EXPECT_EQ(members.GetMember(6, MemberMaskAll)->id, 5);
+    members.GetMemberForUpdate(8, true, MemberMaskAll)->aliasOf = 7;
     EXPECT_EQ(members.GetMember(7, MemberMaskAll)->id, 6);
+    EXPECT_EQ(members.GetMember(8, MemberMaskAll)->id, 7);
 
-    members.DeleteMember(7);
-    EXPECT_EQ(members.nextId, 7);
+    // Deleted ids are not given again, not even the highest one, so that old games never
+    // show a new member's name.
+    members.DeleteMember(8);
     members.DeleteMember(2);
-    EXPECT_EQ(members.nextId, 7);
-    EXPECT_EQ(members.AddMemberByName(L"穴埋め", MemberGeneral), 2);
+    EXPECT_EQ(members.nextId, 9);
+    EXPECT_EQ(members.GetMember(2, MemberMaskAll)->id, 0);
+    EXPECT_EQ(members.AddMemberByName(L"新入り", MemberGeneral), 9);
 
     MemberRecord noMail;
     noMail.name = L"無住所";
@@ -166,11 +177,48 @@ TEST_F(Library, MembersFirstStartLookupsAndDeletion) {
     EXPECT_EQ(MessageRecorder::messages[0].text, L"メンバー「無住所」のメールアドレスが異常です。");
     EXPECT_EQ(FirstWordOfName(L"山田　太郎"), L"山田");
 
+    members.DeleteMember(9);
     ASSERT_TRUE(members.Save(folder));
     MemberTable again;
     again.Load(folder);
     EXPECT_EQ(again.count, members.count);
-    EXPECT_EQ(again.GetMember(3, MemberMaskAll)->name, L"山田　太郎");
+    EXPECT_EQ(again.GetMember(4, MemberMaskAll)->name, L"山田　太郎");
+    EXPECT_EQ(again.nextId, 10);  // the deleted highest id stays used after a restart
+    EXPECT_EQ(again.AddMemberByName(L"次", MemberGeneral), 10);
+}
+
+TEST_F(Library, MemberPastTheLastIdIsRefusedWithAMessage) {
+    MemberTable members;
+    members.Load(folder);
+    members.nextId = 32767;
+    EXPECT_EQ(members.AddMemberByName(L"最後", MemberGeneral), 32767);
+    EXPECT_EQ(members.GetMember(32767, MemberMaskAll)->name, L"最後");
+    EXPECT_EQ(members.AddMemberByName(L"溢れ", MemberGeneral), 0);
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_NE(MessageRecorder::messages[0].text.find(L"溢れ"), std::wstring::npos);
+    EXPECT_EQ(members.nextId, 32768);
+    EXPECT_EQ(members.count, 4);
+}
+
+TEST_F(Library, MembersOfferedForAGame) {
+    MemberTable members;
+    members.Load(folder);
+    const int self = members.AddMemberByName(L"わたし", MemberSelf);
+    const int rival = members.AddMemberByName(L"相手", MemberOpponent);
+    const int outside = members.AddMemberByName(L"外部", MemberExternal);
+    const int alias = members.AddMemberByName(L"別名", MemberOpponent);
+    members.GetMemberForUpdate(alias, false, MemberMaskAll)->aliasOf = static_cast<int16_t>(rival);
+    auto names = [](const std::vector<MemberRecord*>& list) {
+        std::wstring text;
+        for (const MemberRecord* m : list) text += m->name + L"/";
+        return text;
+    };
+    // Play modes: self and opponents, a general member only as one of the game's players.
+    EXPECT_EQ(names(members.ListMembersForGame(1, rival, false, 16)), L"わたし/白石さん/相手/");
+    // Other modes: general members, the others only as the game's players.
+    EXPECT_EQ(names(members.ListMembersForGame(self, 0, false, 256)), L"わたし/白石さん/黒石さん/");
+    EXPECT_EQ(names(members.ListMembersForGame(outside, 0, true, 256)), L"外部/白石さん/黒石さん/");
+    EXPECT_EQ(names(members.ListMembersForGame(outside, 0, false, 256)), L"白石さん/黒石さん/");
 }
 
 TEST_F(Library, DamagedMemberFileKeepsItsMembersAndIsNotReplaced) {
