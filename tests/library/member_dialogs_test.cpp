@@ -32,6 +32,28 @@ struct Script {
     }
 };
 
+// A dialog of this thread with the caption (tests run side by side in other processes, whose
+// dialogs have the same captions), or null.
+HWND OwnDialog(const wchar_t* caption) {
+    struct Search {
+        const wchar_t* caption;
+        HWND found;
+    } search{caption, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            wchar_t kind[16] = {}, title[64] = {};
+            GetClassNameW(window, kind, 16);
+            GetWindowTextW(window, title, 64);
+            if (std::wstring(kind) != L"#32770" || std::wstring(title) != s->caption) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::vector<std::wstring> Column(HWND view, int column) {
     std::vector<std::wstring> texts;
     const int rows = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
@@ -108,7 +130,7 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
     std::vector<std::wstring> question;
     Script::Start({
         [&] {
-            list = FindWindowW(L"#32770", L"対局メンバーリスト");
+            list = OwnDialog(L"対局メンバーリスト");
             if (!list) return false;
             view = GetDlgItem(list, IDC_MEMBER_LIST);
             // Newest first; no member 0 and no external-record player.
@@ -131,7 +153,7 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
             return true;
         },
         [&] {
-            HWND member = FindWindowW(L"#32770", L"対局者設定");
+            HWND member = OwnDialog(L"対局者設定");
             if (!member) return false;
             wchar_t number[16] = {};
             GetDlgItemTextW(member, IDC_MEMBER_NUMBER, number, 16);
@@ -146,7 +168,7 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
             return true;
         },
         [&] {
-            if (FindWindowW(L"#32770", L"対局者設定")) return false;
+            if (OwnDialog(L"対局者設定")) return false;
             EXPECT_EQ(Ids(view), (std::vector<int>{2, 1, 4, 5, 7, 8}));
             EXPECT_EQ(SendMessageW(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 5);
             SelectRowOf(view, 5);
@@ -176,13 +198,13 @@ TEST_F(MemberDialogs, MemberBecomesAnAliasOfAChosenName) {
     std::vector<std::wstring> offered;
     Script::Start({
         [&] {
-            HWND member = FindWindowW(L"#32770", L"対局者設定");
+            HWND member = OwnDialog(L"対局者設定");
             if (!member) return false;
             PostMessageW(member, WM_COMMAND, MAKEWPARAM(IDC_MEMBER_MAKE_ALIAS, BN_CLICKED), 0);
             return true;
         },
         [&] {
-            HWND names = FindWindowW(L"#32770", L"元の名前選択");
+            HWND names = OwnDialog(L"元の名前選択");
             if (!names) return false;
             HWND box = GetDlgItem(names, IDC_MEMBER_NAMES);
             const int count = static_cast<int>(SendMessageW(box, LB_GETCOUNT, 0, 0));
@@ -202,8 +224,8 @@ TEST_F(MemberDialogs, MemberBecomesAnAliasOfAChosenName) {
             return true;
         },
         [&] {
-            if (FindWindowW(L"#32770", L"元の名前選択")) return false;
-            HWND member = FindWindowW(L"#32770", L"対局者設定");
+            if (OwnDialog(L"元の名前選択")) return false;
+            HWND member = OwnDialog(L"対局者設定");
             wchar_t second[64] = {};
             GetDlgItemTextW(member, IDC_MEMBER_MAIL, second, 64);
             EXPECT_STREQ(second, L"安藤");
