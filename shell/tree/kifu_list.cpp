@@ -79,7 +79,7 @@ void CKifuList::InitTree() {
         SetPropW(tree, OldProcProperty, reinterpret_cast<HANDLE>(oldTreeProc));
     }
     if (images) ImageList_Destroy(images);
-    images = ImageList_Create(16, 16, ILC_COLOR4 | ILC_MASK, 8, 1);
+    images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 1);
     for (int id : IconIds) {
         HICON icon = static_cast<HICON>(LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
         ImageList_AddIcon(images, icon);
@@ -156,7 +156,8 @@ void CKifuList::DeleteAllRows() {
 void CKifuList::Rebuild(bool times) {
     rebuilding = 1;
     tree = GetDlgItem(panel, IDC_RECORD_TREE);
-    // One paint after the whole listing instead of one per row.
+    // One update of the control's metrics and one paint after the whole listing, instead of
+    // one per row (each costs a scroll-bar redraw under Wine).
     if (tree) SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     DeleteAllRows();
     showTimes = times ? 1 : 0;

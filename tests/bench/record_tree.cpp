@@ -76,6 +76,57 @@ int main() {
         w.board->RemoveListEntry(stored);
         main.RemoveLastMove();
     }
+    // Pieces of the one-row update.
+    Figures add, select, del;
+    CKifuList& list = *w.board->kifuList;
+    for (int i = 0; i < 50; ++i) {
+        KifuEntry pass = MakeKifuEntry(KindPass, 301, PassPoint, PassPoint);
+        KifuEntry* stored = main.AppendEntry(pass);
+        double start = BenchNow();
+        list.AddEntryItem(&main, stored);
+        add.Add((BenchNow() - start) * 1000.0);
+        start = BenchNow();
+        TreeView_SelectItem(list.tree, list.Handle(stored->treeItem));
+        select.Add((BenchNow() - start) * 1000.0);
+        start = BenchNow();
+        w.board->RemoveListEntry(stored);
+        del.Add((BenchNow() - start) * 1000.0);
+        main.RemoveLastMove();
+    }
+    Figures clear;
+    for (int i = 0; i < 10; ++i) {
+        w.board->UpdateKifuList();
+        const double start = BenchNow();
+        list.DeleteAllRows();
+        clear.Add((BenchNow() - start) * 1000.0);
+    }
+    // What the control itself costs: one raw row added at the end of a short list (no scroll
+    // bar), of a long one, and of a long one in a hidden tree.
+    auto rawInsert = [&](int rows) {
+        TreeView_DeleteAllItems(list.tree);
+        TVINSERTSTRUCTW ins = {};
+        ins.hParent = TVI_ROOT;
+        ins.hInsertAfter = TVI_LAST;
+        ins.item.mask = TVIF_TEXT;
+        ins.item.pszText = const_cast<wchar_t*>(L"row");
+        for (int i = 0; i < rows; ++i) TreeView_InsertItem(list.tree, &ins);
+        Figures f;
+        for (int i = 0; i < 20; ++i) {
+            const double start = BenchNow();
+            HTREEITEM h = TreeView_InsertItem(list.tree, &ins);
+            f.Add((BenchNow() - start) * 1000.0);
+            TreeView_DeleteItem(list.tree, h);
+        }
+        return f.Median();
+    };
+    const double shortList = rawInsert(5), longList = rawInsert(420);
+    ShowWindow(list.tree, SW_HIDE);
+    const double hiddenList = rawInsert(420);
+    ShowWindow(list.tree, SW_SHOWNA);
+    std::printf("raw row added to the control: 5 rows %.3f ms, 420 rows %.3f ms, 420 rows hidden %.3f ms\n", shortList,
+                longList, hiddenList);
+    std::printf("pieces: add %.3f, select %.3f, delete %.3f, clear all %.3f ms\n", add.Median(), select.Median(),
+                del.Median(), clear.Median());
     std::printf("record: 300 moves, 20 branches of 5 moves, %u rows\n", sink.rows);
     std::printf("whole tree update (UpdateKifuList): median %.3f ms\n", build.Median());
     std::printf("row making alone (no control): median %.3f ms\n", rows.Median());
