@@ -38,6 +38,8 @@ public:
         board_->statusBar = CreateStatusBar(window);
         StatusBarStep = StepFromStatusBar;
         CreateBoardWindows(board_, window);
+        // The group's last game is shown from the start.
+        if (board_->currentGameId > 0) board_->library().OpenGame(*board_, -1);
         return true;
     }
     void Destroy() override {
