@@ -1,5 +1,7 @@
 #include "shell/board/shown_picture.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 namespace {
@@ -43,6 +45,11 @@ void ShownPicture::Free() {
 
 void ShownPicture::MarkChanged(const RECT& changed) {
     if (all_) return;
+    // A step draws on the same point several times (stone, marker, number, the settling
+    // redraw): each square is scaled once.
+    for (const RECT& r : changed_)
+        if (r.left <= changed.left && r.top <= changed.top && r.right >= changed.right && r.bottom >= changed.bottom)
+            return;
     if (changed_.size() >= MaxChangedRects) {
         all_ = true;
         changed_.clear();
@@ -51,8 +58,66 @@ void ShownPicture::MarkChanged(const RECT& changed) {
     changed_.push_back(changed);
 }
 
+void ShownPicture::MakeFourTapColumns() {
+    fourFirst_.clear();
+    fourWeights_.clear();
+    if (sourceWidth_ < 4 || width_ > 32767) return;
+    for (const Span& span : columns_)
+        if (span.weights.size() > 4) return;
+    fourFirst_.resize(columns_.size());
+    fourWeights_.assign(columns_.size() * 16, 0);
+    for (size_t x = 0; x < columns_.size(); ++x) {
+        const Span& span = columns_[x];
+        // Four pixels are read from the first: near the right edge they start earlier.
+        const int first = std::min(span.first, sourceWidth_ - 4);
+        fourFirst_[x] = first;
+        int16_t* w = &fourWeights_[x * 16];
+        for (size_t i = 0; i < span.weights.size(); ++i) {
+            const size_t tap = static_cast<size_t>(span.first - first) + i;
+            const size_t base = tap < 2 ? 0 : 8;
+            for (size_t k = tap % 2; k < 8; k += 2) w[base + k] = static_cast<int16_t>(span.weights[i]);
+        }
+    }
+}
+
+void ShownPicture::SumLine(const uint32_t* line, int left, int right, uint32_t* out) const {
+    if (fourFirst_.empty()) {
+        for (int x = left; x < right; ++x, out += 4) {
+            const Span& columnSpan = columns_[static_cast<size_t>(x)];
+            const uint32_t* pixel = line + columnSpan.first;
+            uint32_t b = 0, g = 0, r = 0;
+            for (size_t i = 0; i < columnSpan.weights.size(); ++i) {
+                const uint32_t wx = columnSpan.weights[i], p = pixel[i];
+                b += wx * (p & 0xFF);
+                g += wx * ((p >> 8) & 0xFF);
+                r += wx * ((p >> 16) & 0xFF);
+            }
+            out[0] = b;
+            out[1] = g;
+            out[2] = r;
+            out[3] = 0;
+        }
+        return;
+    }
+    // Pixels p0..p3 are paired channel by channel (p0 and p1, p2 and p3) as 16-bit values, and
+    // each pair is multiplied by its two weights and summed in one step.
+    const __m128i zero = _mm_setzero_si128();
+    for (int x = left; x < right; ++x, out += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + fourFirst_[static_cast<size_t>(x)]));
+        const __m128i evenOdd = _mm_unpacklo_epi8(_mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0)),
+                                                  _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 0, 3, 1)));
+        const int16_t* w = &fourWeights_[static_cast<size_t>(x) * 16];
+        const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(evenOdd, zero),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+        const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(evenOdd, zero),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(first, second));
+    }
+}
+
 // Scales output pixels [left, right) x [top, bottom). Each pixel's sums run over the same
-// source pixels in the same order whatever the rectangle, so a part is the whole's part.
+// source pixels with the same integer weights whatever the rectangle, so a part is exactly the
+// whole's part.
 void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int right, int bottom) {
     left = std::max(left, 0);
     top = std::max(top, 0);
@@ -60,36 +125,28 @@ void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int righ
     bottom = std::min(bottom, height_);
     if (left >= right || top >= bottom) return;
     const uint32_t total = static_cast<uint32_t>(sourceWidth_) * static_cast<uint32_t>(sourceHeight_);
-    const size_t count = static_cast<size_t>(right - left);
-    std::vector<uint32_t> sums(count * 3);
+    // (n + 1/2) / total through its reciprocal rounds down to n / total exactly: the error of
+    // the product is far below the 1/(2 total) that separates it from the next whole number.
+    const double inverse = 1.0 / static_cast<double>(total);
+    const uint32_t half = total / 2;
+    const size_t count = static_cast<size_t>(right - left) * 4;
+    line_.resize(count);
+    sums_.resize(count);
     for (int y = top; y < bottom; ++y) {
-        std::fill(sums.begin(), sums.end(), 0u);
+        std::fill(sums_.begin(), sums_.end(), 0u);
         const Span& rowSpan = rows_[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowSpan.weights.size(); ++j) {
-            const uint32_t* line = source + static_cast<size_t>(rowSpan.first + static_cast<int>(j)) * sourceWidth_;
+            SumLine(source + static_cast<size_t>(rowSpan.first + static_cast<int>(j)) * sourceWidth_, left, right,
+                    line_.data());
             const uint32_t wy = rowSpan.weights[j];
-            uint32_t* sum = sums.data();
-            for (int x = left; x < right; ++x, sum += 3) {
-                const Span& columnSpan = columns_[static_cast<size_t>(x)];
-                const uint32_t* pixel = line + columnSpan.first;
-                uint32_t b = 0, g = 0, r = 0;
-                for (size_t i = 0; i < columnSpan.weights.size(); ++i) {
-                    const uint32_t wx = columnSpan.weights[i], p = pixel[i];
-                    b += wx * (p & 0xFF);
-                    g += wx * ((p >> 8) & 0xFF);
-                    r += wx * ((p >> 16) & 0xFF);
-                }
-                sum[0] += wy * b;
-                sum[1] += wy * g;
-                sum[2] += wy * r;
-            }
+            for (size_t k = 0; k < count; ++k) sums_[k] += wy * line_[k];
         }
         uint32_t* out = bits_ + static_cast<size_t>(y) * width_ + left;
-        const uint32_t half = total / 2;
-        for (size_t k = 0; k < count; ++k) {
-            const uint32_t b = (sums[3 * k] + half) / total, g = (sums[3 * k + 1] + half) / total,
-                           r = (sums[3 * k + 2] + half) / total;
-            out[k] = (r << 16) | (g << 8) | b;
+        for (size_t k = 0; k < count; k += 4, ++out) {
+            uint32_t channel[3];
+            for (int c = 0; c < 3; ++c)
+                channel[c] = static_cast<uint32_t>((static_cast<double>(sums_[k + c] + half) + 0.5) * inverse);
+            *out = (channel[2] << 16) | (channel[1] << 8) | channel[0];
         }
     }
 }
@@ -120,6 +177,7 @@ HDC ShownPicture::Update(HBITMAP back, int width, int height, int shownWidth, in
         sourceHeight_ = height;
         columns_ = MakeSpans(width, width_);
         rows_ = MakeSpans(height, height_);
+        MakeFourTapColumns();
         all_ = true;
     }
     GdiFlush();
