@@ -30,7 +30,8 @@ public:
     void DeleteGameEntry(int id) override;
     bool SaveCurrentGame(CIgoBoard& board, bool ask) override;
     bool SaveCurrentGameOnLeave(CIgoBoard& board) override;
-    bool CanReopenGame() const override { return true; }
+    // Only a stored game can be read again; the scratch game has no file.
+    bool CanReopenGame() const override { return games && games->currentId > 0; }
     bool OpenGame(CIgoBoard& board, int id) override;
     bool ShowGroupListDialog(CIgoBoard& board) override;
     // Deletes every game of the group in slot (-1: the current one) with its files.
