@@ -64,7 +64,10 @@ HANDLER(PanelHelp) {
     if (LOWORD(wParam) == 1173 && board.problemPanelShown) board.ShowPanelHelp();
     return Done;  // the help topics come with the help viewer
 }
-HANDLER(EndFreeHandicap) { return Done; }
+HANDLER(EndFreeHandicap) {
+    board.EndFreeHandicap();
+    return Done;
+}
 HANDLER(GameComboChanged) {
     if (HIWORD(wParam) != CBN_SELCHANGE || !board.subButtonBox) return Done;
     if (board.problemPanelShown) board.OnProblemCommand(static_cast<int32_t>(wParam));
@@ -178,7 +181,10 @@ HANDLER(CreateBranchAtClick) { return Done; }
 HANDLER(CopyStonesToNewBranch) { return Done; }
 HANDLER(DeleteBranch) { return Done; }
 HANDLER(ApplyReviewAsBranch) { return Done; }
-HANDLER(OpenKifuFixDialog) { return Done; }
+HANDLER(OpenKifuFixDialog) {
+    board.OpenKifuFixDialog();
+    return Done;
+}
 HANDLER(EditElapsedTime) {
     board.EditElapsedTime();
     return Done;
