@@ -11,6 +11,7 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
+#include "shell/help/help_context.h"
 #include "shell/mail/mail_compose.h"
 #include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
@@ -62,9 +63,11 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
     InitGameList();
     commandTable = MergeCommandTables(isMainBoard != 0);
     activeDialog = nullptr;
+    SetHelpBoard(this);
 }
 
 CIgoBoard::~CIgoBoard() {
+    ForgetHelpBoard(this);
     if (countingMode) FreeCountRegions();
     mainButtons.reset();
     subButtons.reset();
