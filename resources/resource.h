@@ -134,6 +134,23 @@
 #define IDC_MAIL_AUTO 2069
 #define IDC_MAIL_MANUAL_GROUP 2070
 
+// Handicap placement and record correction: the free-handicap panel (its counter and its end
+// button, which carries the board's command id) and the record-correction dialog.
+#define IDD_FREE_HANDICAP 255
+#define IDC_HANDICAP_COUNTER 1163
+#define IDC_END_FREE_HANDICAP 1148
+#define IDD_KIFU_FIX 288
+#define IDC_FIX_HINT 711
+#define IDC_FIX_HELP 1002
+#define IDC_FIX_ROTATE180 1003
+#define IDC_FIX_FLIP_VERTICAL 1004
+#define IDC_FIX_FLIP_HORIZONTAL 1005
+#define IDC_FIX_ROTATE90 1006
+#define IDC_FIX_HANDICAP 1020
+#define IDC_FIX_DELETE_TWO 1151
+#define IDC_FIX_INSERT_TWO 1152
+#define IDC_FIX_UNDO 1171
+
 // Help window (282) and help picture window (298).
 #define IDD_HELP 282
 #define IDD_HELP_IMAGE 298

@@ -43,6 +43,7 @@ KifuPath::~KifuPath() {
 void KifuPath::LeaveFlashMode(int32_t) {}
 
 void KifuPath::ResetRecordViews() {}
+void KifuPath::OnRecordReplacing() {}
 
 // --- The list of root sequences ---
 
@@ -114,6 +115,7 @@ void KifuPath::ResetSequence(CKifuSequence** slot) {
 }
 
 void KifuPath::ClearKifu() {
+    OnRecordReplacing();
     ResetSequence(&mainSequence);
     shownMove = -1;
     firstShownMove = -1;

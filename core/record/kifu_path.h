@@ -54,6 +54,8 @@ public:
     // Clears the record tree's branch and mark views and unchecks the side panel's "分岐表示"
     // (1055) and, unless panelChecks is set, "マーク編集" (1056). Empty here.
     virtual void ResetRecordViews();
+    // Called first by ClearKifu, while the record about to be replaced is still there. Empty here.
+    virtual void OnRecordReplacing();
 
     // --- The list of root sequences ---
 

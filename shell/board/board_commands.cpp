@@ -70,7 +70,10 @@ HANDLER(PanelHelp) {
         ShowHelpTopic(10, 135);
     return Done;
 }
-HANDLER(EndFreeHandicap) { return Done; }
+HANDLER(EndFreeHandicap) {
+    board.EndFreeHandicap();
+    return Done;
+}
 HANDLER(GameComboChanged) {
     if (HIWORD(wParam) != CBN_SELCHANGE || !board.subButtonBox) return Done;
     if (board.problemPanelShown) board.OnProblemCommand(static_cast<int32_t>(wParam));
@@ -184,7 +187,10 @@ HANDLER(CreateBranchAtClick) { return Done; }
 HANDLER(CopyStonesToNewBranch) { return Done; }
 HANDLER(DeleteBranch) { return Done; }
 HANDLER(ApplyReviewAsBranch) { return Done; }
-HANDLER(OpenKifuFixDialog) { return Done; }
+HANDLER(OpenKifuFixDialog) {
+    board.OpenKifuFixDialog();
+    return Done;
+}
 HANDLER(EditElapsedTime) {
     board.EditElapsedTime();
     return Done;

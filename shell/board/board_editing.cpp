@@ -1,13 +1,56 @@
 // Record edits behind the board pop-up menu and the problem stone placement: clearing the
 // record, stones outside the move order and setup stones. Every edit is refused in a
 // protected game.
+#include <utility>
+#include <vector>
+
 #include "core/common/message_box.h"
+#include "core/common/string_table.h"
 #include "core/rules/go_rules.h"
 #include "shell/board/igo_board.h"
+
+namespace {
+
+constexpr int StringClearCaption = 11208, StringKeepHandicapQuestion = 18807;
+
+}  // namespace
 
 void CIgoBoard::RebuildAndRender() {
     SetupPosition(branchNumbering != 0);
     Render();
+}
+
+void CIgoBoard::ClearWithHandicap() {
+    // Freely placed stones (or more than nine) cannot be laid again from the count alone, so
+    // the user may keep them.
+    std::vector<std::pair<uint8_t, uint8_t>> kept;
+    const int h = handicapCount;
+    if (h > 1 && h == gameEntry->handicap && IsFreeHandicap(-1) &&
+        !AskYesNo(LoadStringObject(StringClearCaption).c_str(), L"%s", LoadStringObject(StringKeepHandicapQuestion).c_str())) {
+        for (int i = 0; i < h && mainSequence && i < mainSequence->entryCount; ++i)
+            kept.emplace_back(mainSequence->At(i).x, mainSequence->At(i).y);
+    } else if (gameEntry->handicap > 9) {
+        gameEntry->handicap = 9;
+    }
+    ClearKifu();
+    if (currentGameId <= 0 || !mainSequence) {
+        lastMoveOfLine = handicapCount = displayOffset = 0;
+        ShowGameInfo(gameEntry);
+        return;
+    }
+    if (!kept.empty()) {
+        for (const auto& [x, y] : kept) {
+            KifuEntry stone = MakeKifuEntry(KindBlack, 1, x, y);
+            if (mainSequence->AppendEntry(stone)) ++handicapCount;
+        }
+        lastMoveOfLine = 1;
+        mainSequence->handicapCount = handicapCount;
+        displayOffset = mainSequence->displayOffset = -1;
+    } else if (gameEntry->handicap > 1) {
+        PlaceStandardHandicap(gameEntry->handicap, gameEntry->smallBoard == 1);
+    } else {
+        lastMoveOfLine = 0;
+    }
 }
 
 void CIgoBoard::InitializeGame() {
@@ -25,7 +68,7 @@ void CIgoBoard::InitializeGame() {
         lastMoveOfLine = handicapCount = displayOffset = 0;
         selectedEntryIndex = 0;
     } else {
-        ClearKifu();
+        ClearWithHandicap();
     }
     currentSequence = mainSequence;  // the last search may have stopped in a freed branch
     recordChangeCount += 2;

@@ -173,13 +173,14 @@ void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     if (traceMode) return OnTraceClick(column, row, keyFlags);
     if (stonePanelMode) return ToggleSetupStone(column, row, stonePanelColour ? stonePanelColour : static_cast<int>(KindSetupBlack));
     if (problemPanelShown && !problemEditing) return;
-    if (freeHandicapRunning) return;  // the free handicap placement takes the click
+    if (freeHandicapRunning) return ToggleHandicapStone(column, row);
     if (FlashTakesClick(column, row)) return;
     if (countingMode) return OnCountClick(&Cell(column, row), keyFlags, true);
     // A click on a stone selects its move; that is not built yet.
     if (IsPlayedStone(Cell(column, row).stone)) return;
     if (JumpToHint(column, row, keyFlags)) return;
     if (correctionInsert) {
+        InsertFixStone(column, row);
         UpdateCommandStates();
         return;
     }

@@ -11,6 +11,7 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
+#include "shell/dialogs/kifu_fix_dialog.h"
 #include "shell/help/help_context.h"
 #include "shell/mail/mail_compose.h"
 #include "shell/panels/count_panel.h"
@@ -68,6 +69,7 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
 
 CIgoBoard::~CIgoBoard() {
     ForgetHelpBoard(this);
+    ForgetKifuFix(this);
     if (countingMode) FreeCountRegions();
     mainButtons.reset();
     subButtons.reset();

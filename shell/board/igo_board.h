@@ -229,6 +229,43 @@ public:
     // when the board is shown at 40 % of its picture or less; null to keep the current cursor.
     HCURSOR CursorAtPoint(int x, int y);
 
+    // --- Handicap stones (board_handicap.cpp) ---
+
+    // Appends the standard stones of count (2-9, more counts as 9) to the main sequence, on the
+    // 13 x 13 points when small; the board and the sequence count them and number from white.
+    void PlaceStandardHandicap(int count, bool small);
+    // False without a game, for another game than gameId (-1: the open one) or with fewer than
+    // two stones; true for more than nine, or when a stone lies off the standard points.
+    bool IsFreeHandicap(int gameId) override;
+    // Free placement: the panel (dialog 255) over the side panel, and clicks on the board
+    // toggle black handicap stones until EndFreeHandicap (command 1148).
+    void BeginFreeHandicap();
+    void ToggleHandicapStone(int column, int row);
+    void EndFreeHandicap();
+
+    // --- Record correction (shell/dialogs/kifu_fix_dialog.cpp, kifu_fix_edits.cpp) ---
+
+    // Command 32964: the correction dialog on a working copy of the record (or the open one
+    // brought forward).
+    void OpenKifuFixDialog();
+    // "閉じる": keeps the working copy when it was changed, else goes back to the original.
+    void CloseKifuFixDialog();
+    // "取り消し": a fresh copy of the original replaces the working copy.
+    void CancelKifuFix();
+    void RotateRecord180();
+    void RotateRecord90();
+    void FlipRecord(bool vertical);
+    // 0 or 2-9 standard stones in place of the record's handicap stones.
+    void ChangeHandicapCount(int count);
+    // Takes the shown move and the one before it out of the record (at most 400 moves until the
+    // correction ends; more are refused with a message).
+    void DeleteTwoMoves();
+    // The next two clicks on empty points insert a move after the shown one each.
+    void BeginInsertTwoMoves();
+    void InsertFixStone(int column, int row);
+    // A record about to be replaced ends an open correction as a cancel.
+    void OnRecordReplacing() override;
+
     // --- Territory counting (board_count.cpp) ---
 
     // Command 32842: count mode on (the count panel over the side panel, the position copied,
@@ -416,6 +453,9 @@ private:
     void StepBackOnce(bool acrossBranches);
     // Rebuilds the shown position and draws it (record edits that move stones).
     void RebuildAndRender();
+    // The clearing step of InitializeGame for a game without leading setup stones: the record
+    // emptied, and a stored game's handicap stones laid again (kept as they were on request).
+    void ClearWithHandicap();
     // The step of CorrectPosition that moves the entry (board_editing.cpp).
     void MoveMarkedMoveToContextPoint();
 

@@ -35,6 +35,12 @@ private:
         std::vector<uint32_t> weights;
     };
     static std::vector<Span> MakeSpans(int inSize, int outSize);
+    // Columns of at most four source pixels each (the usual shrinking of the board): the four
+    // pixels from fourFirst_ with their weights (zero outside the span) as 16-bit pairs.
+    void MakeFourTapColumns();
+    // The horizontal sums (blue, green, red, unused) of output columns [left, right) over one
+    // source line.
+    void SumLine(const uint32_t* line, int left, int right, uint32_t* out) const;
     void ScaleRect(const uint32_t* source, int left, int top, int right, int bottom);
 
     HDC dc_ = nullptr;
@@ -44,6 +50,9 @@ private:
     int width_ = 0, height_ = 0;          // the scaled copy
     int sourceWidth_ = 0, sourceHeight_ = 0;
     std::vector<Span> columns_, rows_;
+    std::vector<int> fourFirst_;          // empty: columns_ is used
+    std::vector<int16_t> fourWeights_;    // per column: w0 w1 w0 w1 w0 w1 w0 w1, w2 w3 ...
+    std::vector<uint32_t> line_, lastLine_, sums_;  // scratch of ScaleRect
     std::vector<RECT> changed_;
     bool all_ = true;
 };

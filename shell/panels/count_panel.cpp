@@ -1,5 +1,8 @@
 #include "shell/panels/count_panel.h"
 
+#include <cwchar>
+#include <string>
+
 #include "core/common/app_globals.h"
 #include "core/common/string_table.h"
 #include "core/common/text_format.h"
@@ -54,10 +57,23 @@ void ShowClickMode(HWND panel, int countMode, bool rightButtonOtherColour, bool 
     CheckDlgButton(panel, IDC_COUNT_ALTERNATE, alternateColours ? BST_CHECKED : BST_UNCHECKED);
 }
 
+bool SetPanelText(HWND panel, int id, const wchar_t* text) {
+    HWND control = GetDlgItem(panel, id);
+    if (!control) return false;
+    const size_t length = wcslen(text);
+    if (static_cast<size_t>(GetWindowTextLengthW(control)) == length) {
+        std::wstring held(length + 1, L'\0');
+        if (static_cast<size_t>(GetWindowTextW(control, held.data(), static_cast<int>(held.size()))) == length &&
+            held.compare(0, length, text) == 0)
+            return true;
+    }
+    return SetWindowTextW(control, text) != FALSE;
+}
+
 void ShowPanelCaptures(HWND panel, int colour, int count) {
     if (colour != 1 && colour != 2) return;
     const std::wstring text = FormatText(20, LoadStringObject(StringCaptures).c_str(), count);
-    SetDlgItemTextW(panel, colour == 1 ? IDC_BLACK_CAPTURES : IDC_WHITE_CAPTURES, text.c_str());
+    SetPanelText(panel, colour == 1 ? IDC_BLACK_CAPTURES : IDC_WHITE_CAPTURES, text.c_str());
 }
 
 void ShowPanelTurn(HWND panel, int nextMove) {

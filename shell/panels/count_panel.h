@@ -20,6 +20,10 @@ void ShowCountTexts(HWND panel, const CountTexts& texts);
 void ShowDetectionState(HWND panel, bool on);
 // The radios of the click mode (2 false eye, 3 black, 4 white) and of the two options.
 void ShowClickMode(HWND panel, int countMode, bool rightButtonOtherColour, bool alternateColours);
+// Sets a control's text only when it differs from what the control holds: the controls
+// repaint themselves on every new text, which stepping through a record does at each move.
+// False when the text could not be set.
+bool SetPanelText(HWND panel, int id, const wchar_t* text);
 // The captures of colour (1 black, 2 white) in the panel's capture text.
 void ShowPanelCaptures(HWND panel, int colour, int count);
 // Enables the turn button of the side to move (nextMove odd: black).

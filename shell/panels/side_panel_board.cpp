@@ -100,7 +100,7 @@ bool CIgoBoard::SetCommentText(HWND panel, const wchar_t* first, const wchar_t* 
     if (commentText.capacity() < needed) commentText.reserve((needed + BufferStep - 1) / BufferStep * BufferStep);
     commentText.assign(first);
     commentText.append(second);
-    return panel && SetDlgItemTextW(panel, IDC_COMMENT_VIEW, commentText.c_str());
+    return panel && SetPanelText(panel, IDC_COMMENT_VIEW, commentText.c_str());
 }
 
 CKifuSequence* CIgoBoard::SequenceHoldingEntry(const KifuEntry* entry) {
