@@ -121,7 +121,7 @@ void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber, bool noNum
         }
     }
     SelectImage(image);
-    if (!directDrawing && stoneSprites.Draw(backDC, imageDC, image, stoneSourceSize, stoneSize, c.x - stoneHalf, c.y - stoneHalf, shown,
+    if (!directDrawing && stoneSprites.Draw(backDC, backBitmap, imageDC, image, stoneSourceSize, stoneSize, c.x - stoneHalf, c.y - stoneHalf, shown,
                           text)) {
         if (shown > 0) lastNumberedMove = cell->moveNumber;
         return;

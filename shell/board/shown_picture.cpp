@@ -115,6 +115,27 @@ void ShownPicture::SumLine(const uint32_t* line, int left, int right, uint32_t* 
     }
 }
 
+namespace {
+
+// sums += weight x line over count values (a multiple of four). Each line value is split in
+// 16-bit halves multiplied separately, exact while the high half times weight stays below
+// 2^16 (wide enough says so).
+void AddWeighted(uint32_t* sums, const uint32_t* line, size_t count, uint32_t weight, bool wideEnough) {
+    if (!wideEnough) {
+        for (size_t k = 0; k < count; ++k) sums[k] += weight * line[k];
+        return;
+    }
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight));
+    for (size_t k = 0; k < count; k += 4) {
+        const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+        const __m128i product = _mm_add_epi32(_mm_mullo_epi16(h, w), _mm_slli_epi32(_mm_mulhi_epu16(h, w), 16));
+        __m128i* sum = reinterpret_cast<__m128i*>(sums + k);
+        _mm_storeu_si128(sum, _mm_add_epi32(_mm_loadu_si128(sum), product));
+    }
+}
+
+}  // namespace
+
 // Scales output pixels [left, right) x [top, bottom). Each pixel's sums run over the same
 // source pixels with the same integer weights whatever the rectangle, so a part is exactly the
 // whole's part.
@@ -125,28 +146,50 @@ void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int righ
     bottom = std::min(bottom, height_);
     if (left >= right || top >= bottom) return;
     const uint32_t total = static_cast<uint32_t>(sourceWidth_) * static_cast<uint32_t>(sourceHeight_);
-    // (n + 1/2) / total through its reciprocal rounds down to n / total exactly: the error of
-    // the product is far below the 1/(2 total) that separates it from the next whole number.
-    const double inverse = 1.0 / static_cast<double>(total);
     const uint32_t half = total / 2;
+    // The sums are below 256 total, so (n x m) >> shift with m = ceil(2^shift / total) is n /
+    // total exactly once 2^shift >= 256 total^2; m must then fit 32 bits.
+    int shift = 8;
+    while (shift < 63 && (1ULL << (shift - 8)) / total < total) ++shift;
+    const uint64_t multiplier = ((1ULL << shift) + total - 1) / total;
+    const bool reciprocal = (1ULL << (shift - 8)) / total >= total && multiplier <= 0xFFFFFFFFull;
+    const bool wideEnough = ((255ULL * static_cast<uint64_t>(sourceWidth_)) >> 16) * static_cast<uint64_t>(height_) < 65536;
     const size_t count = static_cast<size_t>(right - left) * 4;
     line_.resize(count);
+    lastLine_.resize(count);
     sums_.resize(count);
+    const __m128i m = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(multiplier)));
+    const __m128i halves = _mm_set1_epi32(static_cast<int>(half));
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i by = _mm_cvtsi32_si128(shift);
+    int lastRow = -1;  // the source row whose sums lastLine_ holds
     for (int y = top; y < bottom; ++y) {
         std::fill(sums_.begin(), sums_.end(), 0u);
         const Span& rowSpan = rows_[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowSpan.weights.size(); ++j) {
-            SumLine(source + static_cast<size_t>(rowSpan.first + static_cast<int>(j)) * sourceWidth_, left, right,
-                    line_.data());
-            const uint32_t wy = rowSpan.weights[j];
-            for (size_t k = 0; k < count; ++k) sums_[k] += wy * line_[k];
+            // Neighbouring output rows share the source row between them: its sums are kept.
+            const int row = rowSpan.first + static_cast<int>(j);
+            if (row != lastRow) {
+                SumLine(source + static_cast<size_t>(row) * sourceWidth_, left, right, line_.data());
+                line_.swap(lastLine_);
+                lastRow = row;
+            }
+            AddWeighted(sums_.data(), lastLine_.data(), count, rowSpan.weights[j], wideEnough);
         }
         uint32_t* out = bits_ + static_cast<size_t>(y) * width_ + left;
+        if (!reciprocal) {
+            for (size_t k = 0; k < count; k += 4, ++out)
+                *out = ((sums_[k + 2] + half) / total) << 16 | ((sums_[k + 1] + half) / total) << 8 |
+                       (sums_[k] + half) / total;
+            continue;
+        }
         for (size_t k = 0; k < count; k += 4, ++out) {
-            uint32_t channel[3];
-            for (int c = 0; c < 3; ++c)
-                channel[c] = static_cast<uint32_t>((static_cast<double>(sums_[k + c] + half) + 0.5) * inverse);
-            *out = (channel[2] << 16) | (channel[1] << 8) | channel[0];
+            const __m128i n = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums_[k])), halves);
+            const __m128i even = _mm_srl_epi64(_mm_mul_epu32(n, m), by);
+            const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), m), by);
+            const __m128i q = _mm_and_si128(_mm_or_si128(even, _mm_slli_epi64(odd, 32)), colour);
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
+            *out = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
         }
     }
 }

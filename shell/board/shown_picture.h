@@ -52,7 +52,7 @@ private:
     std::vector<Span> columns_, rows_;
     std::vector<int> fourFirst_;          // empty: columns_ is used
     std::vector<int16_t> fourWeights_;    // per column: w0 w1 w0 w1 w0 w1 w0 w1, w2 w3 ...
-    std::vector<uint32_t> line_, sums_;   // scratch of ScaleRect
+    std::vector<uint32_t> line_, lastLine_, sums_;  // scratch of ScaleRect
     std::vector<RECT> changed_;
     bool all_ = true;
 };

@@ -1,5 +1,8 @@
 #include "shell/board/stone_sprites.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -25,10 +28,58 @@ uint64_t SpriteKey(int imageIndex, int number, const SpriteText& text) {
            (1ull << 63);
 }
 
+const uint32_t* DibBits(HBITMAP bitmap, int width, int height) {
+    DIBSECTION dib = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(dib), &dib) || !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32 ||
+        dib.dsBm.bmWidth != width || dib.dsBm.bmHeight != height)
+        return nullptr;
+    return static_cast<const uint32_t*>(dib.dsBm.bmBits);
+}
+
+// One pixel of a premultiplied source over dst, each byte dst * (255 - alpha) / 255 rounded,
+// plus the source byte: what the system's per-pixel alpha blend gives.
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    const uint32_t alpha = src >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= (((src >> shift) & 0xFF) + (((dst >> shift) & 0xFF) * (255 - alpha) + 127) / 255) << shift;
+    return out;
+}
+
+// Blends width x height premultiplied source pixels over dst, four at a time: opaque groups
+// are copied, transparent ones left, the rest blended on 16-bit lanes, where x / 255 for
+// x below 65535 is (x + 1 + (x >> 8)) >> 8.
+void BlendOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride, int width, int height) {
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int y = 0; y < height; ++y, dst += dstStride, src += srcStride) {
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i alpha = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), s);
+                continue;
+            }
+            __m128i a = _mm_srli_epi32(s, 24);
+            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+            __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(all, _mm_unpacklo_epi32(a, a))), round);
+            __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(all, _mm_unpackhi_epi32(a, a))), round);
+            // (x + 127 + 1 + ((x + 127) >> 8)) >> 8, the +1 folded into round
+            low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(_mm_sub_epi16(low, _mm_set1_epi16(1)), 8)), 8);
+            high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(_mm_sub_epi16(high, _mm_set1_epi16(1)), 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi8(_mm_packus_epi16(low, high), s));
+        }
+        for (; x < width; ++x) dst[x] = Over(src[x], dst[x]);
+    }
+}
+
 }  // namespace
 
 void StoneSprites::Clear() {
-    for (auto& [key, bitmap] : sprites_) DeleteObject(bitmap);
+    for (auto& [key, sprite] : sprites_) DeleteObject(sprite.bitmap);
     sprites_.clear();
     if (dc_) {
         SelectObject(dc_, dcOriginal_);
@@ -51,13 +102,9 @@ const uint32_t* StoneSprites::PlainBits(HDC imageSource, HBITMAP image, int sour
     if (found == sprites_.end()) {
         HBITMAP sprite = Make(imageSource, image, sourceSize, size, 0, SpriteText{});
         if (!sprite) return nullptr;
-        found = sprites_.emplace(SpriteKey(index, 0, SpriteText{}), sprite).first;
+        found = sprites_.emplace(SpriteKey(index, 0, SpriteText{}), Sprite{sprite, DibBits(sprite, size, size)}).first;
     }
-    DIBSECTION dib = {};
-    if (!GetObjectW(found->second, sizeof(dib), &dib) || !dib.dsBm.bmBits || dib.dsBm.bmWidth != size ||
-        dib.dsBm.bmHeight != size)
-        return nullptr;
-    return static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    return found->second.bits;
 }
 
 HBITMAP StoneSprites::Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number,
@@ -108,8 +155,8 @@ HBITMAP StoneSprites::Make(HDC imageSource, HBITMAP image, int sourceSize, int s
     return sprite;
 }
 
-bool StoneSprites::Draw(HDC target, HDC imageSource, HBITMAP image, int sourceSize, int size, int left, int top, int number,
-                        const SpriteText& text) {
+bool StoneSprites::Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size,
+                        int left, int top, int number, const SpriteText& text) {
     if (!target || !imageSource || !image || size <= 0 || sourceSize <= 0) return false;
     if (number > 0 && !text.font) return false;
     if (size != size_) Clear();
@@ -133,9 +180,25 @@ bool StoneSprites::Draw(HDC target, HDC imageSource, HBITMAP image, int sourceSi
     if (found == sprites_.end()) {
         HBITMAP sprite = Make(imageSource, image, sourceSize, size, number, text);
         if (!sprite) return false;
-        found = sprites_.emplace(key, sprite).first;
+        found = sprites_.emplace(key, Sprite{sprite, DibBits(sprite, size, size)}).first;
     }
-    SelectObject(dc_, found->second);
+    const Sprite& sprite = found->second;
+    DIBSECTION dib = {};
+    if (targetBitmap && sprite.bits && GetObjectW(targetBitmap, sizeof(dib), &dib) && dib.dsBm.bmBits &&
+        dib.dsBm.bmBitsPixel == 32) {
+        // The part of the square inside the target.
+        const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+        const int x1 = std::min(left + size, static_cast<int>(dib.dsBm.bmWidth));
+        const int y1 = std::min(top + size, static_cast<int>(dib.dsBm.bmHeight));
+        if (x0 >= x1 || y0 >= y1) return true;
+        GdiFlush();
+        const size_t stride = static_cast<size_t>(dib.dsBm.bmWidth);
+        BlendOver(static_cast<uint32_t*>(dib.dsBm.bmBits) + static_cast<size_t>(y0) * stride + x0, stride,
+                  sprite.bits + static_cast<size_t>(y0 - top) * size + (x0 - left), static_cast<size_t>(size), x1 - x0,
+                  y1 - y0);
+        return true;
+    }
+    SelectObject(dc_, sprite.bitmap);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     return AlphaBlend(target, left, top, size, size, dc_, 0, 0, size, size, blend) != FALSE;
 }

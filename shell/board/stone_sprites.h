@@ -27,18 +27,24 @@ public:
 
     // Blends the stone image (sourceSize square, per-pixel alpha, selected into imageSource)
     // scaled to size x size at (left, top) of target, with number (0: none) drawn on it as text
-    // describes. False when the sprite could not be made (the caller then draws the stone itself).
-    bool Draw(HDC target, HDC imageSource, HBITMAP image, int sourceSize, int size, int left, int top, int number,
-              const SpriteText& text);
+    // describes. targetBitmap, when not null, is the 32-bit top-down DIB section selected into
+    // target: the sprite is then blended straight into its pixels. False when the sprite could
+    // not be made (the caller then draws the stone itself).
+    bool Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size, int left,
+              int top, int number, const SpriteText& text);
     // Frees every sprite (the images or sizes changed).
     void Clear();
     size_t size() const { return sprites_.size(); }
 
 private:
+    struct Sprite {
+        HBITMAP bitmap = nullptr;
+        const uint32_t* bits = nullptr;
+    };
     HBITMAP Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number, const SpriteText& text);
     const uint32_t* PlainBits(HDC imageSource, HBITMAP image, int sourceSize, int size);
 
-    std::unordered_map<uint64_t, HBITMAP> sprites_;
+    std::unordered_map<uint64_t, Sprite> sprites_;
     HBITMAP image_[2] = {};  // the images the sprites were made from (a change clears them)
     int size_ = 0;
     HDC dc_ = nullptr;
