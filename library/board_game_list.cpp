@@ -7,6 +7,8 @@
 
 #include "core/common/text_format.h"
 #include "core/storage/game_list_file.h"
+#include "library/external_record_path.h"
+#include "library/game_limit.h"
 #include "library/group_registry.h"
 
 namespace {
@@ -91,7 +93,10 @@ bool BoardGameList::AddGameEntry(GameEntry& entry, bool keepId) {
         if (id >= count) count = id + 1;
     } else {
         id = FindFreeGameId();
-        if (id >= MaxGameIds) return false;
+        if (id >= MaxGameIds) {
+            ShowGroupFullMessage();
+            return false;
+        }
     }
     entry.id = id;
     if (auto unique = MakeUniqueGameName(entry, -1)) entry.name = *unique;
@@ -121,9 +126,9 @@ void BoardGameList::DeleteGameEntry(int id) {
     if (id == 0) {
         *slot = GameEntry();
     } else {
-        if (slot->flags & GameExternal && currentGroup && currentGroup->folder && slot->note) {
-            std::wstring external = *currentGroup->folder + L"\\" + *slot->note;
-            DeleteFileW(external.c_str());
+        if (slot->flags & GameExternal) {
+            const std::wstring external = ExternalRecordPath(currentGroup, *slot);
+            if (!external.empty()) DeleteFileW(external.c_str());
         }
         if (currentEntry == slot.get()) currentEntry = nullptr;
         slot.reset();

@@ -6,6 +6,7 @@
 #include "core/record/kifu_sequence.h"
 #include "core/storage/game_file.h"
 #include "core/storage/game_list_file.h"
+#include "library/game_limit.h"
 #include "library/group_registry.h"
 
 namespace {
@@ -103,7 +104,10 @@ int CGameList::StoreCopy(std::unique_ptr<GameEntry> copy) {
 
 int CGameList::AddEntry(GameEntry& entry) {
     entry.id = FindFreeId();
-    if (entry.id >= MaxGameIds) return -1;
+    if (entry.id >= MaxGameIds) {
+        ShowGroupFullMessage();
+        return -1;
+    }
     if (auto unique = MakeUniqueName(entry)) entry.name = *unique;
     int before = count_;
     int id = StoreCopy(std::make_unique<GameEntry>(std::move(entry)));
@@ -160,7 +164,10 @@ bool CGameList::AddCopy(const GameEntry& source, const std::wstring* newName) {
     copy->cloudFileId = 0;
     if (newName) copy->name = *newName;
     copy->id = FindFreeId();
-    if (copy->id >= MaxGameIds) return false;
+    if (copy->id >= MaxGameIds) {
+        ShowGroupFullMessage();
+        return false;
+    }
     if (auto unique = MakeUniqueName(*copy)) copy->name = *unique;
     int id = StoreCopy(std::move(copy));
     if (group_) ++group_->numberOfGames;

@@ -1,6 +1,10 @@
 #include "library/library_tables.h"
 
 #include "core/storage/settings_record.h"
+#include "library/game_opening.h"
+#include "library/game_saving.h"
+#include "library/group_list_dialog.h"
+#include "shell/board/igo_board.h"
 
 bool LibraryTables::LoadTables(const DataFolder& folder) {
     folder_ = folder;
@@ -92,6 +96,33 @@ void LibraryTables::GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToF
 
 void LibraryTables::DeleteGameEntry(int id) {
     if (games) games->DeleteGameEntry(id);
+}
+
+bool LibraryTables::SaveCurrentGame(CIgoBoard& board, bool ask) { return ::SaveCurrentGame(*this, board, ask); }
+
+bool LibraryTables::SaveCurrentGameOnLeave(CIgoBoard& board) { return ::SaveCurrentGameOnLeave(*this, board); }
+
+bool LibraryTables::OpenGame(CIgoBoard& board, int id) { return ::OpenGame(*this, board, id); }
+
+bool LibraryTables::ShowGroupListDialog(CIgoBoard& board) {
+    RunGroupListDialog(*this, board);
+    return true;
+}
+
+void LibraryTables::EmptyGroup(CIgoBoard& board, int slot) {
+    if (slot < 0) slot = board.currentGroup;
+    GroupRecord* group = registry.GetGroup(slot, true);
+    if (!group) return;
+    if (games && slot == games->currentSlot) {
+        games->FreeGameList();
+        games->count = 1;
+        board.gameEntry = nullptr;
+        board.currentGameId = -1;
+        ++board.recordChangeCount;
+    }
+    group->gameCount = 0;
+    group->numberOfGames = 0;
+    PurgeFolder(folder_, GroupFilePath(folder_, -1, slot, L""));
 }
 
 std::unique_ptr<BoardLibrary> MakeLibraryTables() { return std::make_unique<LibraryTables>(); }

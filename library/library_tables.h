@@ -28,10 +28,22 @@ public:
     int CloudGameCount() override;
     void GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) override;
     void DeleteGameEntry(int id) override;
+    bool SaveCurrentGame(CIgoBoard& board, bool ask) override;
+    bool SaveCurrentGameOnLeave(CIgoBoard& board) override;
+    // Only a stored game can be read again; the scratch game has no file.
+    bool CanReopenGame() const override { return games && games->currentId > 0; }
+    bool OpenGame(CIgoBoard& board, int id) override;
+    bool ShowGroupListDialog(CIgoBoard& board) override;
+    // Deletes every game of the group in slot (-1: the current one) with its files.
+    void EmptyGroup(CIgoBoard& board, int slot);
+    // The data folder the tables were loaded from (its owner is the board).
+    DataFolder& folder() { return folder_; }
 
     GroupRegistry registry;
     MemberTable members;
     std::unique_ptr<BoardGameList> games;  // made once the folder is known
+    // The shown record was just read from a file: it is saved without a question.
+    bool justRead = false;
 
 private:
     DataFolder folder_;

@@ -17,6 +17,14 @@ class ScratchReadHost : public BoardReadHost {
 public:
     explicit ScratchReadHost(CIgoBoard& board) : BoardReadHost(board), board_(board) {}
     GameEntry* ScratchGameEntry() override { return board_.GetGameEntry(0, true); }
+    // The scratch game becomes the current game of the board and of its library.
+    void SetCurrentGame(int id) override {
+        board_.currentGameId = id;
+        if (auto* library = dynamic_cast<LibraryTables*>(&board_.library()); library && library->games) {
+            library->games->currentId = id;
+            library->games->currentEntry = library->games->GetGameEntry(id, false);
+        }
+    }
 
 private:
     CIgoBoard& board_;
@@ -38,6 +46,8 @@ public:
         board_->statusBar = CreateStatusBar(window);
         StatusBarStep = StepFromStatusBar;
         CreateBoardWindows(board_, window);
+        // The group's last game is shown from the start.
+        if (board_->currentGameId > 0) board_->library().OpenGame(*board_, -1);
         return true;
     }
     void Destroy() override {

@@ -86,6 +86,13 @@
 #define IDI_PANEL_WHITE 139
 #define IDI_PANEL_BLACK 140
 #define IDI_PANEL_HELP 283
+// Icons of the record tree's rows (139 and 140 above give its stones).
+#define IDI_TREE_BRANCH 142
+#define IDI_TREE_CROSS 165
+#define IDI_TREE_LETTER 166
+#define IDI_TREE_CIRCLE 167
+#define IDI_TREE_SQUARE 168
+#define IDI_TREE_TRIANGLE 169
 #define IDC_COUNT_WHITE_SCORE 1064
 #define IDC_COUNT_BLACK_SCORE 1065
 #define IDC_COUNT_BOARD_DIFF 1066

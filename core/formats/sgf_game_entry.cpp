@@ -29,7 +29,10 @@ void ApplySgfGameInfoToken(SgfToken token, const SgfGameInfo& info, GameEntry& e
         // set (white set-up stones before the moves) stay.
         if (!info.programData) break;
         entry.gameType = info.program.gameType;
-        entry.flags = info.program.flags;
+        // The external-record bits make the note a path that is deleted and written through;
+        // only the library sets them, never a file.
+        entry.flags = static_cast<uint16_t>((info.program.flags & ~ExternalRecordFlags) |
+                                            (entry.flags & ExternalRecordFlags));
         entry.tag = info.program.tag;
         entry.firstMoveShown = info.program.firstMoveShown;
         break;

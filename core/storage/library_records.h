@@ -55,6 +55,8 @@ enum GameEntryFlag : uint16_t {
     GameEnglishMail = 0x1, GameWriteNote = 0x10, GameStartsWithPass = 0x20,
     GameExternal = 0x100, GameImportMark = 0x400, GameSyncAdded = 0x800,
 };
+// The flags only the library's external-folder code gives a game.
+constexpr uint16_t ExternalRecordFlags = GameExternal | GameImportMark | GameSyncAdded;
 
 // One game of a group: the element of the game lists and the first record of a game file.
 struct GameEntry {

@@ -285,7 +285,10 @@ HANDLER(ShowGameList) {
     return Done;
 }
 HANDLER(ShowRecordSelectDialog) { return Done; }
-HANDLER(ShowGroupList) { return Done; }
+HANDLER(ShowGroupList) {
+    board.library().ShowGroupListDialog(board);
+    return Done;
+}
 HANDLER(ShowMemberList) { return Done; }
 HANDLER(ShowResultLog) { return Done; }
 HANDLER(RunSettings) {

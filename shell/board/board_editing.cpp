@@ -59,6 +59,7 @@ void CIgoBoard::InitializeGame() {
         return;
     }
     if (!gameEntry) return;
+    ClearKifuListItems();  // no row may outlive the sequences freed here
     if (mainSequence && mainSequence->leadingSetupCount > 0) {
         // A problem or set-up position keeps its leading setup stones. The path goes first:
         // leaving a branch reads the sequence around it, which the clearing frees.
@@ -76,6 +77,7 @@ void CIgoBoard::InitializeGame() {
     if (mainSequence) mainSequence->ClearTreeItems();
     SetupPosition(false);
     Render();
+    UpdateKifuList();
     ShowGameStatusNote();
 }
 

@@ -176,8 +176,8 @@ void CIgoBoard::OnBoardLButtonDown(int x, int y, UINT keyFlags) {
     if (freeHandicapRunning) return ToggleHandicapStone(column, row);
     if (FlashTakesClick(column, row)) return;
     if (countingMode) return OnCountClick(&Cell(column, row), keyFlags, true);
-    // A click on a stone selects its move; that is not built yet.
-    if (IsPlayedStone(Cell(column, row).stone)) return;
+    // A click on a stone selects its move's row and rings the stone.
+    if (IsPlayedStone(Cell(column, row).stone)) return SelectCurrentEntry(column, row, Cell(column, row).moveNumber);
     if (JumpToHint(column, row, keyFlags)) return;
     if (correctionInsert) {
         InsertFixStone(column, row);

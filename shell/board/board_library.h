@@ -77,6 +77,8 @@ public:
     // The one-line status of the current game for the status bar's second part; empty
     // without a library.
     virtual std::wstring FormatGameStatus(CIgoBoard& board) { (void)board; return {}; }
+    // Dialog 152, the list of groups. False when the library has none to show.
+    virtual bool ShowGroupListDialog(CIgoBoard& board) { (void)board; return false; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
 };

@@ -164,6 +164,7 @@ bool CIgoBoard::PlayMove(int column, int row) {
     CKifuSequence* target = StartSequenceAtShownMove(choice);
     if (!target) return false;
     if (contextMenuSource == 2) {
+        AddBranchToList(nullptr, target, target->parent ? target->parent->FindLinkBySlot(target->slotInParent) : nullptr);
         shownMove = -1;
         ShowTurn(lastMoveOfLine + 1);
         return true;
@@ -201,13 +202,15 @@ bool CIgoBoard::RecordMove(CKifuSequence& target, int column, int row, const Add
             SetupPosition(branchFromOne != 0 || branchNumbering != 0);
             Render();
         }
-        SelectEntry(stored, true);
+        KifuEntry* link = target.parent ? target.parent->FindLinkBySlot(target.slotInParent) : nullptr;
+        if (link && target.entryCount == 1) AddBranchToList(stored, &target, link);
+        else SelectListEntry(&target, stored);
         ShowTurn(lastMoveOfLine + 1);
         return true;
     }
     if (stepLimitOn && flashHidden) return true;
     const bool sendAtOnce = DecideSendAtOnce();
-    SelectEntry(stored, true);
+    SelectListEntry(&target, stored);
     if (flashMode) PlayFlashSequence(0);
     else LayPlayedStone(*stored, target);
     ShowTurn(lastMoveOfLine + 1);
@@ -271,7 +274,7 @@ void CIgoBoard::PlayPass() {
     lastMoveOfLine = stored->moveNumber;
     ++recordChangeCount;
     StampElapsedTime(*stored);
-    SelectEntry(stored, true);
+    SelectListEntry(sequence, stored);
     if (flashMode) PlayFlashSequence(0);
     ShowTurn(lastMoveOfLine + 1);
     ShowGameStatusNote();
@@ -330,6 +333,10 @@ void CIgoBoard::UndoMove() {
     SetupPosition(branchNumbering != 0);
     Render();
     if (flashMode) PlayFlashSequence(0);
+    // The taken-back rows go with a new listing; the selection follows the shown move.
+    selectedMove = shownMove > 0 ? shownMove : 0;
+    selectedNode = 0;
+    UpdateKifuList();
     SelectEntry(GetLastMoveUpTo(shownMove > 0 ? shownMove : lastMoveOfLine), true);
     if (!flashMode) RebuildPosition(*this);
     if (gameEntry && gameEntry->gameType == 1 && pathDepth == 0 && mainSequence &&

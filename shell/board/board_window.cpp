@@ -88,6 +88,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
         board->subBarHeight = r.bottom - r.top;
     }
     board->sidePanel = board->ownSidePanel = CreateSidePanel(board->boardWindow, board->isMainBoard != 0);
+    board->CreateKifuList();
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
@@ -101,6 +102,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->Render();
     board->ShowTurn(board->lastMoveOfLine + 1);
     board->ShowGameInfo(board->gameEntry);
+    board->UpdateKifuList();
     board->UpdateCommandStates();
 }
 

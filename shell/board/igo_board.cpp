@@ -15,6 +15,7 @@
 #include "shell/mail/mail_compose.h"
 #include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
+#include "shell/tree/kifu_list.h"
 
 CIgoBoard* MainBoard = nullptr;
 uint8_t LayoutBusy = 0;
@@ -66,6 +67,7 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
 }
 
 CIgoBoard::~CIgoBoard() {
+    kifuList.reset();
     ForgetKifuFix(this);
     if (countingMode) FreeCountRegions();
     mainButtons.reset();
@@ -199,7 +201,6 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     else MessageBeep(MB_ICONEXCLAMATION);
 }
 
-void CIgoBoard::OnBoardDoubleClick(HWND, int, int) {}
 void CIgoBoard::UpdateCommandStates() { ::UpdateCommandStates(*this); }
 
 // The operations whose content the story board gives.

@@ -21,6 +21,7 @@
 
 class CMainBottons;
 class CSubButtons;
+class CKifuList;
 
 // One coordinate label: its text and the box it is centred in (board window pixels).
 struct StripLabel {
@@ -166,6 +167,37 @@ public:
     void ShowEntryComment(KifuEntry* entry);
     // The entry of the record tree's selected row, or null.
     KifuEntry* SelectedRecordEntry();
+
+    // --- Record tree (shell/tree/) ---
+
+    // Makes the board's record tree once (registered, its control initialised).
+    void CreateKifuList();
+    // The record is emptied: both views off (the side panel's boxes cleared) and no rows, so
+    // that no row names a freed sequence.
+    void ResetRecordViews() override;
+    // Lists the record again and selects the shown move; after every load or edit of a record.
+    void UpdateKifuList();
+    // Deletes every row and clears the rows of the whole record.
+    void ClearKifuListItems();
+    // The row of a move, pass or mark just played or added, selected with its comment shown.
+    void SelectListEntry(CKifuSequence* sequence, KifuEntry* entry);
+    // The rows of a new branch or reference sequence (firstEntry may be null).
+    void AddBranchToList(KifuEntry* firstEntry, CKifuSequence* sequence, KifuEntry* link);
+    // Deletes the entry's row (before the entry leaves its sequence).
+    void RemoveListEntry(KifuEntry* entry);
+    // Rewrites the row of move moveNumber on the path and shows its comment.
+    void RefreshListEntry(int moveNumber);
+    // A row was selected (entryIndex < 0: a link row of node's sequence); fromStone: by a
+    // click on its stone; byKeyboard: by the tree's keys.
+    void OnKifuListSelect(int entryIndex, int node, bool fromStone, bool byKeyboard);
+    // A double click on the selected row.
+    void OnKifuListDoubleClick();
+    // Enter or Space: opens or closes the branch rows after the selected move.
+    void ToggleBranchRows();
+    // A click on the stone of a move: its row is selected, the stone ringed.
+    void SelectCurrentEntry(int column, int row, int moveNumber);
+    // Edits a mark entry (double click on its row). Nothing until the mark dialog exists.
+    virtual void EditMarkEntry(KifuEntry* entry);
     // Sets the items of the record tree's pop-up menu (submenu 1 of menu 150) for the selection.
     void SetRecordMenuStates(HMENU menu);
     // Right click on the record tree: tracks its pop-up menu at clientPoint of tree, with the
@@ -413,6 +445,8 @@ public:
     int32_t selectedKind = -1;
     int32_t selectedMove = 0;
     LPARAM contextItem = 0;            // the record row the record menu was opened on
+    std::unique_ptr<CKifuList> kifuList;  // the record tree (null until the windows are made)
+    uint8_t recordListShown = 1;       // "棋譜リストを表示" of the problem panel
 
 protected:
     // --- Steps of the layout, shared with the story board's ---
@@ -466,6 +500,9 @@ private:
     std::wstring CommentHeader(const KifuEntry& entry, const std::wstring& time);
     void CreateHostDialogs();
     void MeasureLayoutBase();
+    // Steps of the record tree's selection (shell/tree/kifu_tree_select.cpp).
+    void ShowPositionAfterSelect(bool newPath, int turnMove);
+    void HighlightSelection();
 
     std::unique_ptr<BoardLibrary> library_;
     friend void CreateBoardWindows(CIgoBoard* board, HWND owner);

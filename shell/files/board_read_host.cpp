@@ -11,6 +11,8 @@ void BoardReadHost::RecordRead(GameEntry& entry, int, int nextMove, bool) {
     board_.ShowTurn(nextMove);
     if (auto* windowBoard = dynamic_cast<CIgoBoard*>(&board_)) {
         windowBoard->ShowGameInfo(&entry);
+        windowBoard->UpdatePanelChecks();
+        windowBoard->UpdateKifuList();
         windowBoard->SelectEntry(windowBoard->GetEntryOnPath(nextMove - 1), true);
     }
 }

@@ -1,6 +1,7 @@
 #include "shell/modes/function_modes.h"
 
 #include "core/common/string_table.h"
+#include "core/storage/settings_record.h"
 #include "shell/board/go_story.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
@@ -55,6 +56,12 @@ void ShowFunctionModeLabel(CIgoBoard& board, int32_t mode) {
 
 void CIgoBoard::SelectGroup(int slot, bool openLastGame) {
     if (countingMode) LeaveCountMode(false);
+    // Leaving the group drops the scratch game unless the settings keep it, then saves.
+    if (slot != currentGroup && isMainBoard && currentGameId == 0 && !Settings.keepScratchGame) {
+        library_->DeleteGameEntry(0);
+        recordChangeCount = 0;
+    }
+    library_->SaveCurrentGame(*this, true);
     int gameId = -1;
     if (!library_->SelectGroup(slot, openLastGame, functionMode, isMainBoard != 0, gameId)) return;
     ClearKifu();

@@ -10,6 +10,7 @@
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/tree/kifu_list.h"
 
 namespace {
 
@@ -86,9 +87,16 @@ INT_PTR PanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, Pan
         if (!board) return FALSE;
         if (wParam == VK_LEFT) board->StepBack(false);
         else if (wParam == VK_RIGHT) board->StepForward();
-        else if (wParam != VK_RETURN && wParam != VK_SPACE) return FALSE;
+        else if (wParam == VK_RETURN || wParam == VK_SPACE) board->ToggleBranchRows();
+        else return FALSE;
         board->UpdateCommandStates();
         return TRUE;
+    case WM_NOTIFY:
+        if (board && board->kifuList) {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            board->kifuList->OnNotify(panel, static_cast<int>(header->idFrom), header);
+        }
+        return FALSE;
     case WM_COMMAND: {
         if (!board) return TRUE;
         const UINT id = LOWORD(wParam);

@@ -89,9 +89,6 @@ void CIgoBoard::UpdatePanelChecks() {
         EnableWindow(GetDlgItem(ownSidePanel, IDC_MARK_VIEW), isMainBoard && markCount > 0 && !branchView);
 }
 
-// The record tree rebuilds its rows from these switches; until then they only keep the state.
-void CIgoBoard::SetBranchView(bool on) { branchView = on ? 1 : 0; }
-void CIgoBoard::SetMarkView(bool on) { markView = on ? 1 : 0; }
 
 // --- Comment view ---
 
@@ -150,10 +147,4 @@ void CIgoBoard::ShowEntryComment(KifuEntry* entry) {
     std::wstring comment(text);
     if (comment.size() > CommentViewChars) comment.resize(CommentViewChars);
     if (!book) SetCommentText(sidePanel, CommentHeader(*entry, time).c_str(), comment.c_str());
-}
-
-void CIgoBoard::SelectEntry(KifuEntry* entry, bool showComment) {
-    if (!entry) return;
-    if (entry->kind != KindLink) selectedMove = entry->moveNumber;
-    if (showComment && !bookPlaybackOn) ShowEntryComment(entry);
 }
