@@ -16,7 +16,7 @@ namespace {
 
 constexpr int StringInsertHint = 18801, StringBlack = 18802, StringWhite = 18803, StringNone = 18808,
               StringStones = 18809;
-constexpr int HintChars = 16;
+constexpr int HintChars = 64;  // room for the English text too
 
 KifuFixState State;
 
