@@ -7,6 +7,7 @@
 #include "shell/app/main_board_hooks.h"
 #include "shell/board/board_timer.h"
 #include "shell/files/board_read_host.h"
+#include "shell/help/help_context.h"
 #include "shell/board/go_story.h"
 #include "shell/buttons/tooltip_table.h"
 #include "shell/panels/status_notices.h"
@@ -74,9 +75,11 @@ public:
     void Moved() override { DestroyAlarmMark(true); }
     void Activated(bool clipboardHasText) override {
         if (!board_) return;
+        SetHelpBoard(board_);
         board_->clipboardHasText = clipboardHasText ? 1 : 0;
         board_->UpdateCommandStates();
     }
+    void HelpKey() override { OnHelpKey(); }
     const wchar_t* TooltipText(UINT_PTR id) override { return ::TooltipText(id); }
     void Step(int direction) override {
         if (!board_) return;

@@ -8,6 +8,7 @@
 #include "shell/app/app_state.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/app/test_hooks.h"
+#include "shell/help/help_context.h"
 
 int MinimumClientWidth = 0;
 int MinimumClientHeight = 0;
@@ -55,11 +56,11 @@ void ResetWindowSizeChoice() {
 }
 
 INT_PTR ShowAboutDialog(HWND owner) {
-    return DialogBoxParamW(ProgramInstance, MAKEINTRESOURCEW(IDD_ABOUT), owner, AboutDlgProc, 0);
+    return RunHelpedDialog(true, ProgramInstance, IDD_ABOUT, owner, AboutDlgProc);
 }
 
 INT_PTR ShowWindowSizeDialog(HWND owner) {
-    return DialogBoxParamW(ProgramInstance, MAKEINTRESOURCEW(IDD_WINDOW_SIZE), owner, WindowSizeDlgProc, 0);
+    return RunHelpedDialog(true, ProgramInstance, IDD_WINDOW_SIZE, owner, WindowSizeDlgProc);
 }
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

@@ -14,6 +14,7 @@
 #include "shell/board/igo_board.h"
 #include "shell/dialogs/sgf_association.h"
 #include "shell/files/sgf_save.h"
+#include "shell/help/help_context.h"
 #include "shell/panels/count_panel.h"
 
 uint8_t DebugSwitch = 0;
@@ -61,8 +62,13 @@ HANDLER(AlternateColours) {
     return Done;
 }
 HANDLER(PanelHelp) {
-    if (LOWORD(wParam) == 1173 && board.problemPanelShown) board.ShowPanelHelp();
-    return Done;  // the help topics come with the help viewer
+    if (LOWORD(wParam) == 1162)
+        ShowHelpTopic(10, 162);
+    else if (board.problemPanelShown)
+        board.ShowPanelHelp();
+    else
+        ShowHelpTopic(10, 135);
+    return Done;
 }
 HANDLER(EndFreeHandicap) {
     board.EndFreeHandicap();
@@ -309,8 +315,14 @@ HANDLER(ShowAnswerPanel) {
 
 // --- Help and debug ---
 
-HANDLER(HelpForSituation) { return Done; }  // the help topics come with the help viewer
-HANDLER(ShowHelp) { return Done; }
+HANDLER(HelpForSituation) {
+    OnHelpKey();
+    return Done;
+}
+HANDLER(ShowHelp) {
+    ShowHelpForCommand(LOWORD(wParam));
+    return Done;
+}
 HANDLER(ToggleDebug) {
     DebugSwitch = !DebugSwitch;
     return Done;

@@ -231,6 +231,9 @@ void CIgoBoardBase::PlaceFadedStone(PointCell* cell, const KifuEntry* entry) {
     LaySetupStonesOf(n, true);
     WriteMarksOfMove(n, true);
     fadeRunning = 0;
+    // Each placed stone is settled at once: left as drawn, the points would wait for the next
+    // capture's redraw, which would then draw every stone placed since in one tick.
+    SettleDrawing();
 }
 
 // One replay step after the countdown: the next move fades in, or the replay ends (false).

@@ -12,6 +12,7 @@
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/tooltip_table.h"
 #include "shell/dialogs/kifu_fix_dialog.h"
+#include "shell/help/help_context.h"
 #include "shell/mail/mail_compose.h"
 #include "shell/panels/count_panel.h"
 #include "shell/panels/status_notices.h"
@@ -64,9 +65,11 @@ CIgoBoard::CIgoBoard(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> li
     InitGameList();
     commandTable = MergeCommandTables(isMainBoard != 0);
     activeDialog = nullptr;
+    SetHelpBoard(this);
 }
 
 CIgoBoard::~CIgoBoard() {
+    ForgetHelpBoard(this);
     kifuList.reset();
     ForgetKifuFix(this);
     if (countingMode) FreeCountRegions();

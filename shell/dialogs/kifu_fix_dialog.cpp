@@ -10,12 +10,13 @@
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
 #include "shell/dialogs/kifu_fix_path.h"
+#include "shell/help/help_context.h"
 
 namespace {
 
 constexpr int StringInsertHint = 18801, StringBlack = 18802, StringWhite = 18803, StringNone = 18808,
               StringStones = 18809;
-constexpr int HintChars = 16;
+constexpr int HintChars = 64;  // room for the English text too
 
 KifuFixState State;
 
@@ -58,7 +59,7 @@ void OnKifuFixCommand(int id, int notification) {
     if (!board) return;
     switch (id) {
         case IDCANCEL: board->CloseKifuFixDialog(); break;
-        case IDC_FIX_HELP: break;  // the help topics come with the help viewer
+        case IDC_FIX_HELP: ShowHelpTopic(HelpStateDialog, IDD_KIFU_FIX); break;
         case IDC_FIX_ROTATE180: board->RotateRecord180(); break;
         case IDC_FIX_ROTATE90: board->RotateRecord90(); break;
         case IDC_FIX_FLIP_VERTICAL: board->FlipRecord(true); break;

@@ -134,6 +134,8 @@ void CIgoBoard::BeginInsertTwoMoves() {
     UpdateKifuFixButtons();
     ShowInsertHint(shownMove + 1);
     if (hostWindow) SetFocus(hostWindow);
+    // The clicks go to the board, but the dialog with its hint stays in sight above it.
+    if (fix.dialog) SetWindowPos(fix.dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CIgoBoard::InsertFixStone(int column, int row) {

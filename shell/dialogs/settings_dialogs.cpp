@@ -13,6 +13,8 @@
 #include "shell/board/settings_dialog_hook.h"
 #include "shell/commands/command_states.h"
 #include "shell/dialogs/sgf_association.h"
+#include "resources/resource.h"
+#include "shell/help/help_context.h"
 
 namespace {
 
@@ -271,7 +273,14 @@ void ChooseBookFont(HWND dialog) {
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: InitDialog(dialog); return TRUE;
-    case WM_COMMAND: OnCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_HELP: OnHelpKey(); return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_DIALOG_HELP) {
+            ShowContextHelp();
+            return TRUE;
+        }
+        OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
     default: return FALSE;
     }
 }
@@ -283,7 +292,7 @@ bool EditSettings(SettingsRecord& record, int dialogId, HWND owner, bool& fontCh
     FontChanged = false;
     PatternUnused = !record.mailTitlePattern.has_value();
     const INT_PTR result =
-        DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(dialogId), owner, SettingsDialogProc, 0);
+        RunHelpedDialog(true, ResourceInstance, dialogId, owner, SettingsDialogProc);
     fontChanged = FontChanged;
     if (result != 1) return false;
     // An unticked pattern box means the pattern is no longer used.

@@ -8,6 +8,7 @@
 #include "shell/app/app_state.h"
 #include "shell/app/test_hooks.h"
 #include "shell/files/save_file_dialog.h"
+#include "shell/help/help_context.h"
 
 uint8_t AutoCreateMail = 0;
 MailParts* CurrentMail = nullptr;
@@ -188,6 +189,9 @@ INT_PTR CALLBACK MailComposeDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         case WM_CLOSE:
             EndDialog(dialog, 1);
             return TRUE;
+        case WM_HELP:
+            OnHelpKey();
+            return TRUE;
         case WM_COMMAND: break;
         default: return FALSE;
     }
@@ -212,8 +216,7 @@ INT_PTR CALLBACK MailComposeDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 INT_PTR RunMailDialog(MailParts& mail) {
     CurrentMail = &mail;
-    INT_PTR result = DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_MAIL_COMPOSE), MainWindow,
-                                     MailComposeDlgProc, 0);
+    INT_PTR result = RunHelpedDialog(true, ResourceInstance, IDD_MAIL_COMPOSE, MainWindow, MailComposeDlgProc);
     CurrentMail = nullptr;
     MailDialog = nullptr;
     return result;

@@ -4,6 +4,7 @@
 #include "core/common/message_box.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/help/help_context.h"
 #include "shell/panels/side_panel.h"
 
 namespace {
@@ -66,6 +67,9 @@ INT_PTR CALLBACK ElapsedTimeDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         SetDlgItemInt(dialog, IDC_ELAPSED_SECONDS, static_cast<UINT>(seconds % 60), FALSE);
         return TRUE;
     }
+    case WM_HELP:
+        OnHelpKey();
+        return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             const int total = ReadTotal(dialog);
@@ -86,7 +90,7 @@ INT_PTR CALLBACK ElapsedTimeDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
 
 bool RunElapsedTimeDialog(HWND owner, int* seconds, CIgoBoard* board) {
     ElapsedTimeRequest request{seconds, board};
-    return DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_ELAPSED_TIME), owner, ElapsedTimeDlgProc,
+    return RunHelpedDialog(!board || board->isMainBoard, ResourceInstance, IDD_ELAPSED_TIME, owner, ElapsedTimeDlgProc,
                            reinterpret_cast<LPARAM>(&request)) == 1;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int StringCounter = 18800;
-constexpr int CounterChars = 16;
+constexpr int CounterChars = 32;  // room for the English text too
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
 #include "shell/print/print_layout.h"
+#include "shell/help/help_context.h"
 #include "shell/print/print_options.h"
 
 namespace {
@@ -112,7 +113,8 @@ void OnCommand(HWND dialog, int id, int code) {
         break;
     case IDOK: Confirm(dialog); break;
     case IDCANCEL: EndPrintDialog(dialog, 0); break;
-    default: break;  // the help button: the help viewer answers it once it exists
+    case IDC_PRINT_HELP: ShowContextHelp(); break;
+    default: break;
     }
 }
 
@@ -129,10 +131,11 @@ INT_PTR CALLBACK PrintFormatDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_INITDIALOG: InitDialog(dialog); return TRUE;
     case WM_COMMAND: OnCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_HELP: OnHelpKey(); return TRUE;
     default: return FALSE;
     }
 }
 
 INT_PTR RunPrintFormatDialog(HWND owner) {
-    return DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_PRINT_FORMAT), owner, PrintFormatDlgProc, 0);
+    return RunHelpedDialog(true, ResourceInstance, IDD_PRINT_FORMAT, owner, PrintFormatDlgProc);
 }

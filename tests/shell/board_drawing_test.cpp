@@ -335,6 +335,29 @@ TEST_F(BoardDrawing, StepsAndCapturesDrawWhatAWholeRedrawDraws) {
     }
 }
 
+// A replay draws each stone it places, and the captures, as a whole redraw draws the position:
+// after every placement of the sample game's first 120 moves, single captures and groups among
+// them.
+TEST_F(BoardDrawing, ReplayPlacementsDrawWhatAWholeRedrawDraws) {
+    ASSERT_TRUE(board.LoadBoardImages(false, 1));
+    CKifuSequence& s = board.NewRecord();
+    AppendSampleGame(s);
+    board.showNumbers = board.numbersOn = 1;
+    board.ShowMove(1);
+    board.lastMoveOfLine = s.LastNumber();
+    board.StartAnimation(5, 120, 0);
+    int placed = 0;
+    for (int tick = 0; tick < 40000 && board.replayRunning && board.shownMove < 120; ++tick) {
+        const int before = board.shownMove;
+        const bool settledBefore = !board.fadeRunning && !board.singleFadePending;
+        board.ReplayTick();
+        if (settledBefore || board.fadeRunning || board.singleFadePending || board.shownMove != before) continue;
+        ++placed;
+        ASSERT_TRUE(SameAsWholeRedraw(board, ("replay at " + std::to_string(board.shownMove)).c_str()));
+    }
+    EXPECT_GT(placed, 100);
+}
+
 // The newest move's number stays readable over the red last-move marker on both board sizes
 // and picture styles: its digits get a rim in the stone's colour (pictures saved to look at).
 TEST_F(BoardDrawing, NewestNumberIsReadableOverTheLastMoveMarker) {
