@@ -13,6 +13,8 @@
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
 #include "shell/dialogs/sgf_association.h"
+#include "shell/files/open_kifu_dialog.h"
+#include "shell/files/record_import_hook.h"
 #include "shell/files/sgf_save.h"
 #include "shell/help/help_context.h"
 #include "shell/panels/count_panel.h"
@@ -26,6 +28,7 @@ using enum CommandResult;
 
 constexpr int StringRevertCaption = 11206, StringRevertQuestion = 11207;
 constexpr int StringClearCaption = 11208, StringClearQuestion = 11209;
+constexpr int StringPasteCaption = 11613, StringPasteFailed = 11614;
 constexpr int ModeLabelId = 1036;  // the sub button box's label of the function mode
 
 // A yes/no question whose caption and text are strings of the string table.
@@ -89,18 +92,31 @@ HANDLER(BringToFront) {
 HANDLER(OpenRequestedFile) { return Done; }
 HANDLER(OpenHandedOverFile) {
     // The path is taken out of the shared block at once, so that the next start can hand over
-    // its own file; importing it comes with the game library.
-    TakeHandoverPath(InstanceBlock);
-    board.ConfirmUnsentMail();
+    // its own file.
+    const std::wstring path = TakeHandoverPath(InstanceBlock);
+    if (board.ConfirmUnsentMail() || path.empty()) return Done;
+    ImportRecords(board, path.c_str(), board.hostWindow, nullptr);
     return Done;
 }
 HANDLER(OpenKifuFile) {
-    board.ConfirmUnsentMail();
+    if (board.ConfirmUnsentMail()) return Done;
+    std::vector<std::wstring> paths;
+    if (!ShowOpenKifuDialog(board, LOWORD(wParam) == 32887, paths)) return Done;
+    if (board.recordChangeCount > 0) board.library().SaveCurrentGame(board, true);
+    if (paths.size() == 1)
+        ImportRecords(board, paths[0].c_str(), board.hostWindow, nullptr);
+    else
+        ImportRecords(board, nullptr, board.hostWindow, &paths);
     return Done;
 }
-HANDLER(ShowDropReceiveDialog) { return Done; }
+HANDLER(ShowDropReceiveDialog) {
+    if (RecordImport().showDropReceiveDialog) RecordImport().showDropReceiveDialog(board);
+    return Done;
+}
 HANDLER(OpenCopiedKifu) {
-    board.ConfirmUnsentMail();
+    if (board.ConfirmUnsentMail()) return Done;
+    if (!ImportRecords(board, nullptr, board.hostWindow, nullptr))
+        ShowMessage(LoadStringObject(StringPasteCaption).c_str(), L"%s", LoadStringObject(StringPasteFailed).c_str());
     return Done;
 }
 // Ctrl+S: the scratch game is dropped (unless the settings keep it), then the current game
@@ -129,7 +145,10 @@ HANDLER(PrintRecord) {
     board.Print();
     return Done;
 }
-HANDLER(LoadDemoRecords) { return Done; }
+HANDLER(LoadDemoRecords) {
+    if (RecordImport().loadDemoRecords) RecordImport().loadDemoRecords(board);
+    return Done;
+}
 
 // --- Function modes and windows ---
 

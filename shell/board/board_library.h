@@ -58,10 +58,6 @@ public:
     // The shared-folder poll of the current group's correspondence games; true when a file was
     // handled. The base polls nothing.
     virtual bool PollCloudFiles(CIgoBoard& board, bool forced) { (void)board; (void)forced; return false; }
-    // Imports dropped record files; false when nothing was imported. The base imports nothing.
-    virtual bool ImportKifuFiles(CIgoBoard& board, const std::vector<std::wstring>& paths) {
-        (void)board; (void)paths; return false;
-    }
     // Saves the open game into its group (ask: only after the user agrees); false when nothing
     // was saved. The base saves nothing.
     virtual bool SaveCurrentGame(CIgoBoard& board, bool ask) { (void)board; (void)ask; return false; }
