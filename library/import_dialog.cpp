@@ -120,7 +120,12 @@ void OnCommand(HWND dialog, int id, int code) {
 
 INT_PTR CALLBACK ImportDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG: Initialise(dialog); return TRUE;
+    case WM_INITDIALOG:
+        Initialise(dialog);
+        // The name is what a user most often changes; Enter still reads as a new game.
+        SetFocus(GetDlgItem(dialog, IDC_IMPORT_NAME));
+        SendDlgItemMessageW(dialog, IDC_IMPORT_NAME, EM_SETSEL, 0, -1);
+        return FALSE;
     case WM_COMMAND: OnCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_TIMER:
         if (wParam != RaiseTimer) return FALSE;

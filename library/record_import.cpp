@@ -162,6 +162,7 @@ void FinishImport(CIgoBoard& board, LibraryTables& tables) {
     const int mode = ModeOfGroupType(group->typeFlags);
     if (const int index = GroupModeIndex(mode); index >= 0) Settings.groupPerMode[index] = Import.targetGroup;
     board.SwitchFunctionMode(mode);
+    board.UpdateKifuList();
     if (board.functionMode == ModeProblems) board.UpdateProblemButtons();
 }
 
