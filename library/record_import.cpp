@@ -8,15 +8,19 @@
 #include "core/common/string_table.h"
 #include "core/formats/kifu_file_read.h"
 #include "core/formats/sgf_game_entry.h"
+#include "core/storage/game_file.h"
 #include "core/storage/settings_record.h"
 #include "library/group_registry.h"
 #include "library/import_dialog.h"
 #include "library/library_sgf_access.h"
+#include "library/game_saving.h"
 #include "library/library_tables.h"
 #include "shell/board/igo_board.h"
 #include "shell/files/record_import_hook.h"
 
 ImportState Import;
+
+extern uint8_t SaveSgfCopy;  // the settings' SGF-copy switch, off while a book is shown
 
 namespace {
 
@@ -33,7 +37,9 @@ LibraryTables* TablesOf(CIgoBoard& board) {
 // Reads a whole record into the board's current group and stores it there.
 class ImportReadHost : public LibrarySgfAccess {
 public:
-    ImportReadHost(CIgoBoard& board, LibraryTables& tables) : LibrarySgfAccess(board), board_(board), tables_(tables) {}
+    // quiet: one record of a batch that runs without dialogs; it is neither shown nor flushed.
+    ImportReadHost(CIgoBoard& board, LibraryTables& tables, bool quiet)
+        : LibrarySgfAccess(board), board_(board), tables_(tables), quiet_(quiet) {}
 
     bool stored = false;
 
@@ -63,13 +69,28 @@ public:
         return board_.functionMode == ModeProblems && tables_.FindGroupByType(GroupProblems) >= 0;
     }
     void RecordRead(GameEntry& entry, int mode, int nextMove, bool store) override {
-        BoardReadHost::RecordRead(entry, mode, nextMove, store);
+        if (quiet_) {
+            // Shown once the batch is done (the last record); the user sees no dialog meanwhile.
+            Import.shownMode = mode;
+            Import.shownNextMove = nextMove;
+            Import.showPending = true;
+        } else {
+            BoardReadHost::RecordRead(entry, mode, nextMove, store);
+        }
         board_.gameProtected = entry.isProtected != 0;
         if (!store || mode == ImportTemporary) {
             stored = true;  // the scratch game holds it
             return;
         }
         if (&entry == &temporaryEntry) return;  // the library had no room for it
+        if (quiet_) {
+            // Only the game's own file now; the list pages, the group list and the members are
+            // written once when the batch ends.
+            stored = SaveGameFile(tables_.folder(), *board_.mainSequence, entry.id, tables_.games->currentSlot) > 0;
+            if (stored && SaveSgfCopy) WriteSgfCopy(tables_, board_);
+            board_.recordChangeCount = 0;
+            return;
+        }
         // Just read from a file: saved without the save question.
         tables_.justRead = true;
         stored = tables_.SaveCurrentGame(board_, false);
@@ -78,6 +99,7 @@ public:
 private:
     CIgoBoard& board_;
     LibraryTables& tables_;
+    bool quiet_;
 };
 
 int StartingGroup(CIgoBoard& board) {
@@ -113,10 +135,20 @@ bool ReadHeader(CIgoBoard& board, const wchar_t* path, std::wstring& name, GameE
     return ReadKifuHeader(path, &access, name, &header, false);
 }
 
+// After a batch without dialogs: the lists are written and the last record read is shown.
+void ShowPendingRecord(CIgoBoard& board, LibraryTables& tables) {
+    if (!Import.showPending) return;
+    Import.showPending = false;
+    tables.SaveCurrentGame(board, false);
+    if (!board.gameEntry) return;
+    LibrarySgfAccess display(board);
+    display.RecordRead(*board.gameEntry, Import.shownMode, Import.shownNextMove, false);
+}
+
 // Reads the whole record into the group the user chose (currentGroup: what "<現在のグループ>"
 // means) and stores it. False when it could not be read or stored.
 bool StoreRecord(CIgoBoard& board, LibraryTables& tables, const wchar_t* path, const GameEntry& header,
-                 const std::wstring& headerName, int currentGroup, bool checkExternal) {
+                 const std::wstring& headerName, int currentGroup, bool checkExternal, bool quiet = false) {
     const std::wstring name = Import.nameEdited ? Import.editedName : headerName;
     if (Import.chosenGroup == ImportAutoGroup)
         SelectImportGroup(board, header);
@@ -135,7 +167,8 @@ bool StoreRecord(CIgoBoard& board, LibraryTables& tables, const wchar_t* path, c
     if (mode == ImportOverwrite)
         if (const GameEntry* existing = tables.games->FindGameEntryByName(name, -1); existing && existing->isProtected)
             mode = ImportNew;
-    ImportReadHost host(board, tables);
+    if (!quiet) ShowPendingRecord(board, tables);
+    ImportReadHost host(board, tables, quiet);
     const bool read = ReadKifuFile(board, host, path, mode, name.empty() ? nullptr : name.c_str());
     if (board.gameEntry == &host.temporaryEntry) board.gameEntry = nullptr;  // never left dangling
     if (!read || !host.stored) return false;
@@ -155,6 +188,7 @@ int ModeOfGroupType(uint32_t type) {
 // After the last record: a record that went into another group takes the board there, as that
 // group's last game and in the function mode of its type.
 void FinishImport(CIgoBoard& board, LibraryTables& tables) {
+    ShowPendingRecord(board, tables);
     if (Import.lastGameId < 0 || Import.targetGroup == Import.startGroup) return;
     GroupRecord* group = tables.registry.GetGroup(Import.targetGroup, true);
     if (!group) return;
@@ -177,6 +211,7 @@ void BeginImport(CIgoBoard& board, int fileCount) {
     Import.startGroup = StartingGroup(board);
     Import.targetGroup = Import.startGroup;
     Import.lastGameId = -1;
+    Import.showPending = false;
     Import.applyToAll = false;
     Import.stop = false;
     Import.mode = ImportNew;
@@ -199,11 +234,12 @@ bool ImportList(CIgoBoard& board, LibraryTables& tables, const std::vector<std::
         GameEntry header;
         if (!ReadHeader(board, path.c_str(), name, header)) continue;
         PrepareDialog(board, tables, path.c_str(), name);
-        if (!Import.applyToAll && !RunImportDialog(board, owner, false)) {
+        const bool asked = !Import.applyToAll;
+        if (asked && !RunImportDialog(board, owner, false)) {
             if (Import.stop) return false;
             continue;
         }
-        StoreRecord(board, tables, path.c_str(), header, name, Import.startGroup, true);
+        StoreRecord(board, tables, path.c_str(), header, name, Import.startGroup, true, !asked);
     }
     return true;
 }
@@ -280,12 +316,14 @@ void LoadBundleRecords(CIgoBoard& board, const std::wstring& folder) {
             }
         }
         PrepareDialog(board, *tables, path.c_str(), name);
-        if (!Import.applyToAll && !RunImportDialog(board, MainWindow, false)) {
+        const bool asked = !Import.applyToAll;
+        if (asked && !RunImportDialog(board, MainWindow, false)) {
             Import.stop = false;
             continue;
         }
-        StoreRecord(board, *tables, path.c_str(), header, name, current, false);
+        StoreRecord(board, *tables, path.c_str(), header, name, current, false, !asked);
     }
+    ShowPendingRecord(board, *tables);
     tables->SaveCurrentGame(board, false);
     board.ManageBooks();
 }

@@ -33,6 +33,9 @@ struct ImportState {
     bool nameEdited = false;
     std::wstring editedName;
     bool stop = false;
+    // A record stored without a dialog waits to be shown until the batch ends.
+    bool showPending = false;
+    int shownMode = ImportNew, shownNextMove = 1;
     // Kept between imports.
     int chosenGroup = ImportAutoGroup;
     bool applyToAll = false;   // cleared at the start of every import

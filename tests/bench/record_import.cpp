@@ -55,11 +55,34 @@ std::string RealSizeRecord(int number) {
 
 int Answer(HWND, const wchar_t*, const wchar_t*, UINT) { return IDYES; }
 
-void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = FindWindowW(L"#32770", nullptr);
-    if (!dialog || !GetDlgItem(dialog, IDC_IMPORT_APPLY_ALL)) return;
-    KillTimer(nullptr, id);
-    SendDlgItemMessageW(dialog, IDC_IMPORT_APPLY_ALL, BM_CLICK, 0, 0);
+// The read-mode dialog of this thread (another program's dialogs are never touched).
+HWND ImportDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (!IsWindowVisible(window) || wcscmp(name, L"#32770") != 0 || !GetDlgItem(window, IDC_IMPORT_MERGE) ||
+                !GetDlgItem(window, IDC_IMPORT_NEW))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+int DialogsShown = 0;
+
+// The user's answer: the same for all files, as new games (so one dialog per import).
+void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = ImportDialog();
+    if (!dialog || GetPropW(dialog, L"answered")) return;
+    SetPropW(dialog, L"answered", reinterpret_cast<HANDLE>(1));
+    ++DialogsShown;
+    if (IsDlgButtonChecked(dialog, IDC_IMPORT_APPLY_ALL) != BST_CHECKED)
+        SendDlgItemMessageW(dialog, IDC_IMPORT_APPLY_ALL, BM_CLICK, 0, 0);
     SendDlgItemMessageW(dialog, IDC_IMPORT_NEW, BM_CLICK, 0, 0);
 }
 
@@ -98,10 +121,11 @@ int main() {
     const int perRound = Files / Rounds;
     for (int round = 0; round < Rounds; ++round) {
         std::vector<std::wstring> part(paths.begin() + round * perRound, paths.begin() + (round + 1) * perRound);
-        SetTimer(nullptr, 0, USER_TIMER_MINIMUM, AnswerDialog);
+        const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, AnswerDialog);
         const double start = BenchNow();
         ImportKifuFiles(*board, nullptr, window, &part);
         const double took = BenchNow() - start;
+        KillTimer(nullptr, timer);
         seconds += took;
         rates.push_back(perRound / took);
     }
@@ -111,6 +135,7 @@ int main() {
     std::sort(warm.begin(), warm.end());
     std::printf("imported %d of %d files (%.0f KB, %.1f KB each) in %.2f s: %.0f files/s overall\n", stored, Files,
                 bytes / 1024.0, bytes / 1024.0 / Files, seconds, Files / seconds);
+    std::printf("read-mode dialogs shown: %d (one per import)\n", DialogsShown);
     std::printf("first import after the start (cold), %d files: %.0f files/s\n", perRound, rates[0]);
     std::printf("later imports (warm), %d files each: median %.0f files/s, worst %.0f files/s\n", perRound,
                 warm[warm.size() / 2], warm.front());
