@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/common/app_globals.h"
 #include "core/common/message_box.h"
@@ -45,7 +46,7 @@ struct ListDialog {
     POINT listOrigin = {};
     SIZE listMargins = {};  // from the list's right and bottom edges to the dialog's
     bool resizing = false;
-    wchar_t cell[512] = {};
+    std::vector<int> rows;  // the game id of each row, in the list's order
 };
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, ListId); }
@@ -58,27 +59,42 @@ bool ExternalGroup(ListDialog& d) {
 
 bool EditingAllowed(ListDialog& d) { return d.board->isMainBoard && !d.options.chooseOnly; }
 
-int RowId(HWND list, int row) {
-    LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    return static_cast<int>(item.lParam);
-}
-
-int RowOfId(HWND list, int id) {
-    LVFINDINFOW find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = id;
-    return static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+int RowOfId(const ListDialog& d, int id) {
+    const auto at = std::find(d.rows.begin(), d.rows.end(), id);
+    return at == d.rows.end() ? -1 : static_cast<int>(at - d.rows.begin());
 }
 
 // The ids of the selected rows, top to bottom.
-std::vector<int> SelectedIds(HWND list) {
+std::vector<int> SelectedIds(HWND dialog, const ListDialog& d) {
     std::vector<int> ids;
+    HWND list = List(dialog);
     for (int row = -1; (row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;)
-        ids.push_back(RowId(list, row));
+        if (row < static_cast<int>(d.rows.size())) ids.push_back(d.rows[row]);
     return ids;
+}
+
+void SetRowState(HWND list, int row, UINT state, UINT mask) {
+    LVITEMW item = {};
+    item.stateMask = mask;
+    item.state = state;
+    SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+// Selects the rows of ids (and nothing else); the chosen game's row is scrolled into view.
+void SelectIds(HWND dialog, ListDialog& d, const std::vector<int>& ids) {
+    HWND list = List(dialog);
+    const int keep = d.chosenId;  // the selection's notifications would move it
+    SetRowState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int id : ids) {
+        const int row = RowOfId(d, id);
+        if (row >= 0) SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    d.chosenId = keep;
+    const int chosen = d.chosenId >= 0 ? RowOfId(d, d.chosenId) : -1;
+    if (chosen >= 0) {
+        SetRowState(list, chosen, LVIS_FOCUSED, LVIS_FOCUSED);
+        SendMessageW(list, LVM_ENSUREVISIBLE, chosen, FALSE);
+    }
 }
 
 void AddColumns(HWND list) {
@@ -98,54 +114,52 @@ void AddColumns(HWND list) {
     }
 }
 
-int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM param) {
-    auto& d = *reinterpret_cast<ListDialog*>(param);
-    const GameEntry* ea = Games(d).GetGameEntry(static_cast<int>(a), false);
-    const GameEntry* eb = Games(d).GetGameEntry(static_cast<int>(b), false);
-    if (!ea || !eb) return 0;
-    const int order = CompareGameListRows(d.library->members, *ea, *eb, Settings.gameListSortColumn);
-    return Settings.gameListSortAscending ? order : -order;
+// Puts the rows in the order of the settings' sort column and direction (ties keep their
+// order); ascending ids are the order the rows are made in.
+void OrderRows(ListDialog& d) {
+    const int column = Settings.gameListSortColumn;
+    if (column == 1 && Settings.gameListSortAscending) return;
+    const bool ascending = Settings.gameListSortAscending != 0;
+    std::vector<std::pair<int, const GameEntry*>> keyed;
+    keyed.reserve(d.rows.size());
+    for (int id : d.rows) keyed.emplace_back(id, Games(d).GetGameEntry(id, false));
+    MemberTable& members = d.library->members;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        const int order = CompareGameListRows(members, *a.second, *b.second, column);
+        return ascending ? order < 0 : order > 0;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) d.rows[i] = keyed[i].first;
 }
 
 void SortRows(HWND dialog, ListDialog& d) {
-    SendMessageW(List(dialog), LVM_SORTITEMS, reinterpret_cast<WPARAM>(&d), reinterpret_cast<LPARAM>(CompareRows));
-    const int row = d.chosenId >= 0 ? RowOfId(List(dialog), d.chosenId) : -1;
-    if (row >= 0) SendMessageW(List(dialog), LVM_ENSUREVISIBLE, row, FALSE);
+    const std::vector<int> selected = SelectedIds(dialog, d);
+    if (Settings.gameListSortColumn == 1 && Settings.gameListSortAscending) std::sort(d.rows.begin(), d.rows.end());
+    else OrderRows(d);
+    SelectIds(dialog, d, selected);
+    InvalidateRect(List(dialog), nullptr, TRUE);
 }
 
-// The rows hold only the game's id: the list asks for a cell's text when it shows the cell, so
-// a group of two thousand games opens without formatting twenty thousand texts.
+// The list holds no items of its own (an owner-data list): it asks for a cell's text when it
+// shows the cell, so a group of two thousand games opens without making twenty thousand texts.
 void FillRows(HWND dialog, ListDialog& d) {
     HWND list = List(dialog);
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    d.selectedRows = 0;
+    d.rows.clear();
     const int last = std::min(d.listCount, GamePageCount * GamesPerPage);
-    SendMessageW(list, LVM_SETITEMCOUNT, last, 0);
     const int first = ScratchGameIsEmpty(Games(d).GetGameEntry(0, false)) ? 1 : 0;
-    const int current = d.board->currentGameId;
-    int currentRow = -1;
     for (int id = first; id < last; ++id) {
         const GameEntry* entry = Games(d).GetGameEntry(id, false);
-        if (!entry || (d.options.chooseOnly && entry->winner == 0)) continue;
-        LVITEMW item = {};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = INT_MAX;
-        item.pszText = LPSTR_TEXTCALLBACKW;
-        item.lParam = id;
-        const int row = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-        if (id == current) currentRow = row;
+        if (entry && !(d.options.chooseOnly && entry->winner == 0)) d.rows.push_back(id);
     }
-    if (currentRow >= 0) {
-        LVITEMW state = {};
-        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list, LVM_SETITEMSTATE, currentRow, reinterpret_cast<LPARAM>(&state));
+    OrderRows(d);
+    SetRowState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageW(list, LVM_SETITEMCOUNT, d.rows.size(), 0);
+    d.selectedRows = 0;
+    const int current = d.board->currentGameId;
+    if (current >= 0 && RowOfId(d, current) >= 0) {
         d.chosenId = current;
         d.selectedRows = 1;
+        SelectIds(dialog, d, {current});
     }
-    if (!(Settings.gameListSortColumn == 1 && Settings.gameListSortAscending)) SortRows(dialog, d);
-    else if (currentRow >= 0) SendMessageW(list, LVM_ENSUREVISIBLE, currentRow, FALSE);
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
 
@@ -198,7 +212,7 @@ void InitDialog(HWND dialog, ListDialog& d) {
 bool OnShow(HWND dialog, ListDialog& d) {
     if (d.options.output) {
         d.options.output->clear();
-        for (int id : SelectedIds(List(dialog)))
+        for (int id : SelectedIds(dialog, d))
             if (Games(d).GetGameEntry(id, true)) d.options.output->push_back(id);
         return true;
     }
@@ -228,19 +242,20 @@ void OnGroupChanged(HWND dialog, ListDialog& d) {
 
 void OnProtect(HWND dialog, ListDialog& d) {
     HWND list = List(dialog);
-    for (int id : SelectedIds(list)) {
+    for (int id : SelectedIds(dialog, d)) {
         GameEntry* entry = Games(d).GetGameEntry(id, true);
         if (!entry) continue;
         entry->isProtected = entry->isProtected <= 0 ? 1 : 0;
         if (id == d.board->currentGameId && d.board->isMainBoard) d.board->gameProtected = entry->isProtected != 0;
-        SendMessageW(list, LVM_UPDATE, RowOfId(list, id), 0);
+        const int row = RowOfId(d, id);
+        SendMessageW(list, LVM_REDRAWITEMS, row, row);
     }
     EnableDelete(dialog, d);
 }
 
 void OnEdit(HWND dialog, ListDialog& d) {
     bool changed = false;
-    for (int id : SelectedIds(List(dialog))) {
+    for (int id : SelectedIds(dialog, d)) {
         GameEntry* entry = Games(d).GetGameEntry(id, false);
         if (!entry) continue;
         if (!ShowGameSettingsDialog(*d.library, *d.board, dialog, entry)) continue;
@@ -261,7 +276,7 @@ void OnSaveSgf(HWND dialog, ListDialog& d) {
     CIgoBoard& board = *d.board;
     if (board.recordChangeCount > 0) d.library->SaveCurrentGameOnLeave(board);
     const int before = board.currentGameId;
-    for (int id : SelectedIds(List(dialog))) {
+    for (int id : SelectedIds(dialog, d)) {
         if (!Games(d).GetGameEntry(id, false)) continue;
         if (d.library->OpenGame(board, id)) SaveRecordAsSgf(board);
     }
@@ -285,8 +300,7 @@ void ClearShownGame(ListDialog& d) {
 // From the last selected row up: a protected game is passed over without a word, every other
 // is asked about by its own name, and No ends the command with the rest kept.
 void OnDelete(HWND dialog, ListDialog& d) {
-    HWND list = List(dialog);
-    std::vector<int> ids = SelectedIds(list);
+    const std::vector<int> ids = SelectedIds(dialog, d);
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
         const int id = *it;
         const GameEntry* entry = Games(d).GetGameEntry(id, false);
@@ -295,10 +309,19 @@ void OnDelete(HWND dialog, ListDialog& d) {
                            LoadStringObject(StringDeleteQuestion).c_str(), entry->name.c_str()))
             break;
         if (id == d.board->currentGameId) ClearShownGame(d);
-        SendMessageW(list, LVM_DELETEITEM, RowOfId(list, id), 0);
+        d.rows.erase(d.rows.begin() + RowOfId(d, id));
         Games(d).DeleteGameEntry(id);
         if (d.selectedRows > 0) --d.selectedRows;
     }
+    // What was passed over or kept by a No stays selected.
+    std::vector<int> kept;
+    for (int id : ids)
+        if (RowOfId(d, id) >= 0) kept.push_back(id);
+    SetRowState(List(dialog), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageW(List(dialog), LVM_SETITEMCOUNT, d.rows.size(), LVSICF_NOSCROLL);
+    d.chosenId = -1;
+    SelectIds(dialog, d, kept);
+    InvalidateRect(List(dialog), nullptr, TRUE);
     if (Settings.gameComboEnabled) d.library->FillGameCombo(*d.board);
     d.chosenId = -1;
     EnableDelete(dialog, d);
@@ -312,7 +335,9 @@ void OnColumnClick(HWND dialog, ListDialog& d, int column) {
 
 void OnCellText(ListDialog& d, NMLVDISPINFOW& info) {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;
-    const GameEntry* entry = Games(d).GetGameEntry(static_cast<int>(info.item.lParam), false);
+    const int row = info.item.iItem;
+    const GameEntry* entry =
+        row >= 0 && row < static_cast<int>(d.rows.size()) ? Games(d).GetGameEntry(d.rows[row], false) : nullptr;
     const std::wstring text =
         entry ? GameListCellText(*d.board, d.library->members, *entry, info.item.iSubItem) : std::wstring();
     const size_t n = std::min(text.size(), static_cast<size_t>(info.item.cchTextMax - 1));
@@ -332,8 +357,9 @@ INT_PTR OnNotify(HWND dialog, ListDialog& d, NMHDR& header) {
         break;
     case NM_DBLCLK: PostMessageW(dialog, WM_COMMAND, ShowButton, 0); break;
     case LVN_ITEMCHANGED:
-        if ((view.uNewState & LVIS_SELECTED) && !(view.uOldState & LVIS_SELECTED) && view.iItem >= 0) {
-            d.chosenId = static_cast<int>(view.lParam);
+        if ((view.uNewState & LVIS_SELECTED) && !(view.uOldState & LVIS_SELECTED) && view.iItem >= 0 &&
+            view.iItem < static_cast<int>(d.rows.size())) {
+            d.chosenId = d.rows[view.iItem];
             EnableDelete(dialog, d);
         }
         break;
@@ -427,7 +453,7 @@ bool SwitchToChosenGame(ListDialog& d) {
 bool ShowGameListDialog(LibraryTables& library, CIgoBoard& board, HWND owner, const GameListOptions& options) {
     if (!library.games) return false;
     if (board.countingMode) board.LeaveCountMode(false);
-    ListDialog d{&library, &board, options};
+    ListDialog d{&library, &board, options, 0, -1, 0, {}, {}, {}, false, {}};
     if (d.options.output) d.options.output->clear();
     d.listCount = library.games->count;
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_LISTVIEW_CLASSES};

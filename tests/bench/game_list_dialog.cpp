@@ -121,9 +121,22 @@ int main() {
     auto& library = static_cast<LibraryTables&>(board->library());
     std::printf("group of %d games in the list\n", library.games->CountGameEntries());
 
+    constexpr int Rounds = 11;
+    // The same dialog on an empty group: what creating and painting the dialog costs by itself.
+    board->SelectGroup(Slot + 1, false);
+    std::vector<double> empty;
+    for (int round = 0; round < Rounds; ++round) {
+        Run run;
+        Current = &run;
+        PostMessageW(host, MeasureMessage, 0, 0);
+        run.start = BenchNow();
+        ShowGameListDialog(library, *board, host, GameListOptions());
+        Current = nullptr;
+        if (round > 0) empty.push_back(run.opened);
+    }
+    board->SelectGroup(Slot, false);
     std::vector<double> opens, sorts;
     double first = 0;
-    constexpr int Rounds = 11;
     for (int round = 0; round < Rounds; ++round) {
         Run run;
         run.columns = {0, 3, 7};
@@ -136,6 +149,7 @@ int main() {
         else opens.push_back(run.opened);
         sorts.insert(sorts.end(), run.sorts.begin(), run.sorts.end());
     }
+    Report("open the game list on an empty group (the dialog alone), warm", empty);
     std::printf("open the game list (1,999 rows, painted), cold: %.1f ms\n", first);
     Report("open the game list, warm", opens);
     Report("sort by a column (name, white, result; painted)", sorts);
