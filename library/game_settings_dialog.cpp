@@ -40,7 +40,7 @@ enum Control {
     SubjectLabel = 1180,
 };
 constexpr int StringNoName = 12200, StringBadPlayers = 12201, StringCaption = 12202, StringReplay = 12203,
-              StringNewGame = 18550, StringRestore = 18551, StringPlace = 18552, StringExternalWarning = 18554,
+              StringNewGame = 18550, StringRestore = 18551, StringPlace = 18552, StringSubject = 18553, StringExternalWarning = 18554,
               StringProtectedWarning = 18555, StringBlackType = 18556, StringWhiteNotOpponent = 18557,
               StringWhiteNotSelf = 18558, StringHandicapQuestion = 18559, StringFreeHandicap = 18560,
               StringSendMove = 18561;
@@ -206,7 +206,8 @@ void FillNewGame(GameEdit& edit, HWND dialog) {
         const int mode = edit.board->functionMode;
         CheckDlgButton(dialog, MailRadio, mode == ModeMail);
         EnableWindow(GetDlgItem(dialog, SubjectEdit), mode == ModeMail);
-        if (mode != ModeMail) SetDlgItemTextW(dialog, SubjectLabel, LoadStringObject(StringPlace).c_str());
+        // The label follows the type the mode gives the game: a subject only for a mail game.
+        SetDlgItemTextW(dialog, SubjectLabel, LoadStringObject(mode == ModeMail ? StringSubject : StringPlace).c_str());
         CheckDlgButton(dialog, PlayRadio, mode == ModePlay);
         CheckDlgButton(dialog, ViewRadio, mode == ModeViewing);
         e.gameType = mode == ModeMail ? 1 : mode == ModePlay ? 2 : 0;
