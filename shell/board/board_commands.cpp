@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/common/app_globals.h"
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
 #include "core/storage/data_folder.h"
@@ -79,8 +80,24 @@ HANDLER(EndFreeHandicap) {
 }
 HANDLER(GameComboChanged) {
     if (HIWORD(wParam) != CBN_SELCHANGE || !board.subButtonBox) return Done;
-    if (board.problemPanelShown) board.OnProblemCommand(static_cast<int32_t>(wParam));
-    return Done;  // opening the chosen game comes with the game library
+    if (board.problemPanelShown) {
+        board.OnProblemCommand(static_cast<int32_t>(wParam));
+        return Done;
+    }
+    HWND combo = GetDlgItem(board.subButtonBox, 1161);
+    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0 || board.functionMode == ModeBook) return Done;
+    const int id = static_cast<int>(SendMessageW(combo, CB_GETITEMDATA, index, 0));
+    if (id == board.currentGameId) return Done;
+    if (board.recordChangeCount > 0 && board.gameEntry) board.library().SaveCurrentGameOnLeave(board);
+    if (board.ConfirmUnsentMail()) {
+        board.library().SelectGameInCombo(board);
+        return Done;
+    }
+    board.library().OpenGame(board, id);
+    if (board.isMainBoard)
+        if (GroupRecord* group = board.GetGroup(board.currentGroup, true)) group->currentGame = id;
+    return Done;
 }
 
 // --- Window and file commands ---
@@ -184,8 +201,24 @@ HANDLER(OpenOrCloseReview) { return Done; }
 
 // --- Record editing ---
 
-HANDLER(NewGame) { return Done; }
-HANDLER(EditGameInfo) { return Done; }
+HANDLER(NewGame) {
+    if (board.library().ShowGameSettingsDialog(board, MainWindow ? MainWindow : board.hostWindow, nullptr) &&
+        Settings.gameComboEnabled)
+        board.library().FillGameCombo(board);
+    return Done;
+}
+// The dialog leaves its mark on a stored game it changed: the game then counts as changed.
+HANDLER(EditGameInfo) {
+    GameEntry* entry = board.gameEntry;
+    if (!entry || !board.library().ShowGameSettingsDialog(board, window ? window : board.hostWindow, entry))
+        return Done;
+    if (!(entry->runtimeFlags2 & GameEntryChangedMark)) return Done;
+    board.GetGameEntry(board.currentGameId, true);
+    ++board.recordChangeCount;
+    if (Settings.gameComboEnabled) board.library().FillGameCombo(board);
+    board.ShowGameInfo(board.gameEntry);
+    return Done;
+}
 HANDLER(ClearRecord) {
     if (AskQuestion(StringClearCaption, StringClearQuestion)) board.InitializeGame();
     return Done;
@@ -306,7 +339,7 @@ HANDLER(RemindUnsentMove) {
 // --- Lists and settings ---
 
 HANDLER(ShowGameList) {
-    board.ConfirmUnsentMail();
+    if (!board.ConfirmUnsentMail()) board.library().ShowGameListDialog(board, window ? window : board.hostWindow);
     return Done;
 }
 HANDLER(ShowRecordSelectDialog) { return Done; }

@@ -3,6 +3,8 @@
 // external folders. The library layer fills it (LibraryTables in library/); this base is a board
 // without a library: no groups, no members, no games, and the schedules do nothing.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +77,18 @@ public:
     virtual std::wstring FormatGameStatus(CIgoBoard& board) { (void)board; return {}; }
     // Dialog 152, the list of groups. False when the library has none to show.
     virtual bool ShowGroupListDialog(CIgoBoard& board) { (void)board; return false; }
+    // Dialog 144 on a new game (entry null) or on entry, owned by parent; true when the user
+    // confirmed. A stored game that the dialog changed carries GameEntryChangedMark.
+    virtual bool ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEntry* entry) {
+        (void)board; (void)parent; (void)entry; return false;
+    }
+    // Dialog 146, the games of the current group, owned by owner; true when it opened another
+    // game on the board.
+    virtual bool ShowGameListDialog(CIgoBoard& board, HWND owner) { (void)board; (void)owner; return false; }
+    // Refills the game combo of the sub button box with the group's games and selects the
+    // current one; selects the current game again.
+    virtual void FillGameCombo(CIgoBoard& board) { (void)board; }
+    virtual void SelectGameInCombo(CIgoBoard& board) { (void)board; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
 

@@ -104,6 +104,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->ShowTurn(board->lastMoveOfLine + 1);
     board->ShowGameInfo(board->gameEntry);
     board->UpdateKifuList();
+    if (Settings.gameComboEnabled) board->library().FillGameCombo(*board);
     board->UpdateCommandStates();
 }
 
