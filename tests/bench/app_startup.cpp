@@ -3,8 +3,8 @@
 // own first paint (noted in the program's test log), then closes it. Each run has a fresh data
 // folder and log, removed afterwards. Prints each run, the first start, the median and the best.
 // Also measures the program's own working set once start-up has settled: its working set less
-// that of a minimal Win32 window (this program started with "minimal"), and the size of the
-// executable.
+// that of a minimal Win32 window (this program started with "minimal"), the time that window
+// takes to show (what any program's start costs here), and the size of the executable.
 //   bench_app_startup.exe [runs]
 #include <windows.h>
 #include <psapi.h>
@@ -93,14 +93,39 @@ void CloseProcess(PROCESS_INFORMATION& pi) {
     CloseHandle(pi.hThread);
 }
 
-size_t MinimalWorkingSet() {
+BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM found) {
+    auto* pid = reinterpret_cast<DWORD*>(found);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != *pid || !IsWindowVisible(window)) return TRUE;
+    *pid = 0;
+    return FALSE;
+}
+
+// Starts the minimal window: its settled working set, and in *ms the time until its window
+// shows (-1 when it did not).
+size_t MinimalWorkingSet(double* ms) {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring commandLine = L"\"" + std::wstring(path) + L"\" minimal";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    *ms = -1;
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 0;
+    for (int i = 0; i < 20000; ++i) {
+        DWORD pid = pi.dwProcessId;
+        EnumWindows(FindVisibleWindowOf, reinterpret_cast<LPARAM>(&pid));
+        if (pid == 0) {
+            QueryPerformanceCounter(&now);
+            *ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+            break;
+        }
+        Sleep(1);
+    }
     size_t peak = 0;
     const size_t bytes = SettledWorkingSet(pi.hProcess, &peak);
     CloseProcess(pi);
@@ -164,16 +189,20 @@ int main(int argc, char** argv) {
 
     // The working sets (under an emulator they move with its translated code): the median of
     // three, the program's and the minimal window's taken in turn.
-    std::vector<double> own, minimal, peaks;
+    std::vector<double> own, minimal, peaks, minimalStart;
     for (int i = 0; i < 3; ++i) {
         long inProcess = -1;
         size_t bytes = 0, peak = 0;
         MeasureOnce(program, &inProcess, &bytes, &peak);
         own.push_back(bytes / 1048576.0);
         peaks.push_back(peak / 1048576.0);
-        minimal.push_back(MinimalWorkingSet() / 1048576.0);
+        double ms = -1;
+        minimal.push_back(MinimalWorkingSet(&ms) / 1048576.0);
+        minimalStart.push_back(ms);
     }
-    for (auto* v : {&own, &minimal, &peaks}) std::sort(v->begin(), v->end());
+    for (auto* v : {&own, &minimal, &peaks, &minimalStart}) std::sort(v->begin(), v->end());
+    std::printf("for comparison, a minimal Win32 window shows %.1f ms after its process is created (median of 3)\n",
+                minimalStart[1]);
     std::printf("working set after start-up, empty data folder (median of 3): %.1f MB (peak %.1f MB), a minimal "
                 "window's %.1f MB, own %.1f MB\n",
                 own[1], peaks[1], minimal[1], own[1] - minimal[1]);
