@@ -13,6 +13,7 @@
 #include "core/common/string_table.h"
 #include "core/storage/settings_record.h"
 #include "library/correspondence/cloud_exchange.h"
+#include "library/correspondence/cloud_registry.h"
 #include "library/game_opening.h"
 #include "library/library_tables.h"
 #include "shell/board/board_timer.h"
