@@ -38,6 +38,11 @@ public:
     bool CanReopenGame() const override { return games && games->currentId > 0; }
     bool OpenGame(CIgoBoard& board, int id) override;
     bool ShowGroupListDialog(CIgoBoard& board) override;
+    // The game settings, the game list and the game combo.
+    bool ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEntry* entry) override;
+    bool ShowGameListDialog(CIgoBoard& board, HWND owner) override;
+    void FillGameCombo(CIgoBoard& board) override;
+    void SelectGameInCombo(CIgoBoard& board) override;
     // Deletes every game of the group in slot (-1: the current one) with its files.
     void EmptyGroup(CIgoBoard& board, int slot);
     // The data folder the tables were loaded from (its owner is the board).
