@@ -325,12 +325,39 @@ HANDLER(ToggleCountDetection) {
 
 // --- Correspondence ---
 
-HANDLER(ReceiveMail) { return Done; }
-HANDLER(SendMove) { return Done; }
-HANDLER(SendReviewSequence) { return Done; }
-HANDLER(SendSgfByClipboard) { return Done; }
-HANDLER(WriteCloudSgf) { return Done; }
-HANDLER(OpenCloudNextMoveFile) { return Done; }
+// Posted by the clipboard watch with the id as its notification code too; from the menu the
+// shared folder is looked at first when the clipboard holds no new text.
+HANDLER(ReceiveMail) {
+    const bool automatic = HIWORD(wParam) == 32805;
+    if (!automatic && board.cloudGameCount > 0 && !board.library().ClipboardHasMail(board) &&
+        board.PollCloudFiles(true))
+        return Done;
+    board.library().ReceiveMail(board, nullptr, automatic);
+    return Done;
+}
+// After a send the overdue games are looked at.
+HANDLER(SendMove) {
+    board.library().SendMove(board, true);
+    board.library().CheckMailOverdue(board);
+    return Done;
+}
+HANDLER(SendReviewSequence) {
+    board.library().SendMove(board, false);
+    board.library().CheckMailOverdue(board);
+    return Done;
+}
+HANDLER(SendSgfByClipboard) {
+    board.library().SendSgfByClipboard(board);
+    return Done;
+}
+HANDLER(WriteCloudSgf) {
+    board.library().WriteCloudSgf(board);
+    return Done;
+}
+HANDLER(OpenCloudNextMoveFile) {
+    board.library().OpenCloudNextMoveFile(board);
+    return Done;
+}
 HANDLER(RemindUnsentMove) {
     ShowMessage(L"メール碁", L"着手が送信されていません。");
     return Done;

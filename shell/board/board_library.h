@@ -96,4 +96,21 @@ public:
     virtual void ShowMemberList(CIgoBoard& board) { (void)board; }
     // Command 32907: the game-result log's list dialog. The base keeps no log.
     virtual void ShowResultLog(CIgoBoard& board) { (void)board; }
+
+    // Correspondence. Reads a text (path null: the clipboard; automatic: posted by the
+    // clipboard watch) into its game; true when it reached one.
+    virtual bool ReceiveMail(CIgoBoard& board, const wchar_t* path, bool automatic) {
+        (void)board; (void)path; (void)automatic; return false;
+    }
+    // True when the clipboard holds a new correspondence text.
+    virtual bool ClipboardHasMail(CIgoBoard& board) { (void)board; return false; }
+    // Sends the next move (nextMove) or the shown review sequence.
+    virtual void SendMove(CIgoBoard& board, bool nextMove) { (void)board; (void)nextMove; }
+    // The game as an SGF file: on the clipboard as a file drop, or beside its shared-folder file.
+    virtual bool SendSgfByClipboard(CIgoBoard& board) { (void)board; return false; }
+    virtual bool WriteCloudSgf(CIgoBoard& board) { (void)board; return false; }
+    // Command 32968: a shared-folder file chosen by the user is read.
+    virtual void OpenCloudNextMoveFile(CIgoBoard& board) { (void)board; }
+    // Warns of overdue correspondence games; true when a warning was shown.
+    virtual bool CheckMailOverdue(CIgoBoard& board) { (void)board; return false; }
 };
