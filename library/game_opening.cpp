@@ -23,7 +23,13 @@ private:
     GameEntry& entry_;
 };
 
-bool ReadRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry) {
+}  // namespace
+
+bool ReadGameRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry) {
+    if (entry.flags & GameStartsWithPass) {
+        board.mainSequence->keepOneMore = 1;
+        board.mainSequence->displayOffset = -1;
+    }
     if (entry.flags & GameExternal) {
         const std::wstring path = ExternalRecordPath(library.games->currentGroup, entry);
         if (path.empty()) return false;
@@ -32,6 +38,8 @@ bool ReadRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry) {
     }
     return LoadGameFile(board.mainSequence, library.folder(), library.games->currentSlot, entry.id, nullptr) > 0;
 }
+
+namespace {
 
 // The user has played the move after the opponent's reply but not sent it yet.
 bool MoveUnsent(const GameEntry& entry, int lastMove) {
@@ -60,11 +68,7 @@ bool LoadGame(LibraryTables& library, CIgoBoard& board, int id) {
     }
     board.currentGameId = library.games->currentId = entry->id;
     board.gameEntry = library.games->currentEntry = entry;
-    if (entry->flags & GameStartsWithPass) {
-        board.mainSequence->keepOneMore = 1;
-        board.mainSequence->displayOffset = -1;
-    }
-    const bool read = ReadRecord(library, board, *entry);
+    const bool read = ReadGameRecord(library, board, *entry);
     if (read) {
         board.SetBoardSize(entry->smallBoard == 1);
         // What reading changed is not the user's change: nothing is saved or asked here.

@@ -12,6 +12,7 @@
 #include "shell/app/single_instance.h"
 #include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
+#include "shell/board/comment_search_hooks.h"
 #include "shell/board/igo_board.h"
 #include "shell/dialogs/sgf_association.h"
 #include "shell/files/open_kifu_dialog.h"
@@ -326,8 +327,13 @@ HANDLER(ToggleCountDetection) {
 // --- Correspondence ---
 
 // Posted by the clipboard watch with the id as its notification code too; from the menu the
-// shared folder is looked at first when the clipboard holds no new text.
+// shared folder is looked at first when the clipboard holds no new text. On any other board
+// than the main board the same button opens and closes the comment search.
 HANDLER(ReceiveMail) {
+    if (!board.isMainBoard) {
+        if (ToggleCommentSearch) ToggleCommentSearch(board);
+        return Done;
+    }
     const bool automatic = HIWORD(wParam) == 32805;
     if (!automatic && board.cloudGameCount > 0 && !board.library().ClipboardHasMail(board) &&
         board.PollCloudFiles(true))
@@ -369,7 +375,10 @@ HANDLER(ShowGameList) {
     if (!board.ConfirmUnsentMail()) board.library().ShowGameListDialog(board, window ? window : board.hostWindow);
     return Done;
 }
-HANDLER(ShowRecordSelectDialog) { return Done; }
+HANDLER(ShowRecordSelectDialog) {
+    board.library().ShowRecordSelectDialog(board, board.hostWindow);
+    return Done;
+}
 HANDLER(ShowGroupList) {
     board.library().ShowGroupListDialog(board);
     return Done;
