@@ -3,6 +3,7 @@
 #include "core/formats/kifu_file_read.h"
 #include "core/storage/settings_record.h"
 #include "library/choice_tables.h"
+#include "library/comment_search_dialog.h"
 #include "library/library_tables.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/board/board_timer.h"
@@ -53,6 +54,7 @@ public:
         return true;
     }
     void Destroy() override {
+        if (board_) CloseCommentSearchDialog(*board_);
         delete board_;
         board_ = nullptr;
         FreeChoiceTables();
@@ -61,6 +63,7 @@ public:
     // choice tables take their texts from that language.
     void RegisterClasses(HINSTANCE) override {
         RegisterAlarmMarkClass();
+        InstallCommentSearchHooks();
         LoadChoiceTables();
     }
     void OnTimer() override {
