@@ -107,6 +107,9 @@ void CIgoBoard::CopyStonesToNewBranch() {
     }
     if (first < 2 || inner->FreeChildSlot() < 0) return;
 
+    // Stones copied away from the line may become either kind of sequence.
+    addFromClick = 1;
+    addAfterLast = 0;
     AddSequenceChoice choice = ChooseAddSequence();
     if (choice.kind < SequenceBranch || choice.kind > 3) return;
     const bool reference = choice.kind == SequenceReference;
