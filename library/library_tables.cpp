@@ -134,4 +134,20 @@ void LibraryTables::ShowMemberList(CIgoBoard& board) {
 
 std::wstring LibraryTables::FormatGameStatus(CIgoBoard& board) { return ::FormatGameStatus(board, board.gameEntry); }
 
+void LibraryTables::ShowResultLog(CIgoBoard& board) {
+    // The review board's log works with the main board's library.
+    LibraryTables* main = this;
+    if (!board.isMainBoard)
+        if (CIgoBoard* mainBoard = BoardFromWindow(MainWindow))
+            if (auto* tables = dynamic_cast<LibraryTables*>(&mainBoard->library())) main = tables;
+    if (!resultLog_) {
+        DataFolder data;
+        if (!main->folder_.path.empty()) data = main->folder_;
+        else if (!InitDataFolder(data)) return;
+        resultHost_ = std::make_unique<BoardResultHost>(board, *main);
+        resultLog_ = std::make_unique<CGameResultLog>(resultHost_.get(), data.path);
+    }
+    resultLog_->ShowListDialog();
+}
+
 std::unique_ptr<BoardLibrary> MakeLibraryTables() { return std::make_unique<LibraryTables>(); }

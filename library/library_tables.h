@@ -7,6 +7,8 @@
 #include "library/board_game_list.h"
 #include "library/group_registry.h"
 #include "library/member_table.h"
+#include "library/board_result_host.h"
+#include "library/result_log.h"
 #include "shell/board/board_library.h"
 
 class LibraryTables : public BoardLibrary {
@@ -41,6 +43,9 @@ public:
     // The members' dialogs and the game's status line.
     void ShowMemberList(CIgoBoard& board) override;
     std::wstring FormatGameStatus(CIgoBoard& board) override;
+    // The game-result log, made on the data folder the first time it is shown and kept until
+    // the board goes.
+    void ShowResultLog(CIgoBoard& board) override;
 
     GroupRegistry registry;
     MemberTable members;
@@ -49,6 +54,8 @@ public:
     bool justRead = false;
 
 private:
+    std::unique_ptr<BoardResultHost> resultHost_;
+    std::unique_ptr<CGameResultLog> resultLog_;  // after its host, so that it goes first
     DataFolder folder_;
     std::wstring folderPath_;
 };

@@ -12,6 +12,7 @@
 #include "core/common/text_format.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/help/help_context.h"
 
 namespace {
 
@@ -79,8 +80,13 @@ INT_PTR CALLBACK NameChoiceProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         FillNames(dialog, *choice);
         return TRUE;
     }
+    if (message == WM_HELP) {
+        OnHelpKey();
+        return TRUE;
+    }
     if (message != WM_COMMAND || !choice) return FALSE;
     const int id = LOWORD(wParam);
+    if (id == IDC_MEMBER_HELP) ShowContextHelp();
     if (id == IDC_MEMBER_NAMES) {
         HWND list = GetDlgItem(dialog, IDC_MEMBER_NAMES);
         const LRESULT item = SendMessageW(list, LB_GETCURSEL, 0, 0);
@@ -215,6 +221,7 @@ void OnMemberCommand(HWND dialog, MemberEdit& edit, int id) {
     case IDOK:
         if (StoreMember(dialog, edit)) EndBoardDialog(edit.board, dialog, IDOK);
         break;
+    case IDC_MEMBER_HELP: ShowContextHelp(); break;
     case IDCANCEL:
         edit.result = -1;
         EndBoardDialog(edit.board, dialog, IDCANCEL);
@@ -239,6 +246,10 @@ INT_PTR CALLBACK MemberProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         OnMemberCommand(dialog, *edit, LOWORD(wParam));
         return TRUE;
     }
+    if (message == WM_HELP) {
+        OnHelpKey();
+        return TRUE;
+    }
     return FALSE;
 }
 
@@ -247,14 +258,13 @@ INT_PTR CALLBACK MemberProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 int ShowMemberDialog(MemberTable& table, MemberRecord* member, HWND parent, CIgoBoard* board, int functionMode) {
     MemberEdit edit{&table, board, functionMode, member, {}};
     edit.work.mail = L"";
-    DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_MEMBER), parent, MemberProc,
+    RunHelpedDialog(!board || board->isMainBoard, ResourceInstance, IDD_MEMBER, parent, MemberProc,
                     reinterpret_cast<LPARAM>(&edit));
     return edit.result;
 }
 
 int ChooseMemberName(MemberTable& table, HWND parent, bool pickExisting, int excludedId) {
     NameChoice choice{&table, pickExisting, excludedId};
-    DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_MEMBER_NAME), parent, NameChoiceProc,
-                    reinterpret_cast<LPARAM>(&choice));
+    RunHelpedDialog(true, ResourceInstance, IDD_MEMBER_NAME, parent, NameChoiceProc, reinterpret_cast<LPARAM>(&choice));
     return choice.result;
 }

@@ -12,6 +12,7 @@
 #include "library/member_dialogs.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/help/help_context.h"
 
 namespace {
 
@@ -202,11 +203,16 @@ INT_PTR CALLBACK MemberListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
     if (!list) return FALSE;
     if (message == WM_NOTIFY) return OnListNotify(dialog, *list, *reinterpret_cast<const NMHDR*>(lParam));
+    if (message == WM_HELP) {
+        OnHelpKey();
+        return TRUE;
+    }
     if (message != WM_COMMAND) return FALSE;
     switch (LOWORD(wParam)) {
     case IDC_MEMBER_ADD: AddMemberRow(dialog, *list); break;
     case IDC_MEMBER_EDIT: EditMemberRow(dialog, *list); break;
     case IDC_MEMBER_DELETE: DeleteMemberRow(*list); break;
+    case IDC_MEMBER_HELP: ShowContextHelp(); break;
     case IDOK:
     case IDCANCEL:
         if (list->board && list->board->activeDialog == dialog) list->board->activeDialog = nullptr;
@@ -221,6 +227,6 @@ INT_PTR CALLBACK MemberListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 void ShowMemberListDialog(MemberTable& table, HWND parent, CIgoBoard* board, int functionMode) {
     MemberList list{&table, board, functionMode};
-    DialogBoxParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_MEMBER_LIST), parent, MemberListProc,
-                    reinterpret_cast<LPARAM>(&list));
+    RunHelpedDialog(!board || board->isMainBoard, ResourceInstance, IDD_MEMBER_LIST, parent,
+                    MemberListProc, reinterpret_cast<LPARAM>(&list));
 }

@@ -2,9 +2,10 @@
 
 #include <cwchar>
 
+#include "core/common/text_scan.h"
+
 namespace {
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\x3000' || c == L'\t'; }
 bool IsCommaLike(wchar_t c) { return c == L',' || c == L'\xFF0C' || c == L'\x3001'; }
 bool EndsToken(wchar_t c, bool blanksInside) {
     if (IsCommaLike(c) || c == L'\t' || c == L'\r' || c == L'\n') return true;
@@ -35,7 +36,7 @@ void CountSeparators(MailTextReader& r) {
         wchar_t c = r.text[i];
         if (IsCommaLike(c) || c == L'\n')
             r.lastSeparator = c;
-        else if (!IsBlank(c) && c != L'\r')
+        else if (!IsBlankInLine(c) && c != L'\r')
             break;
         ++r.separatorCount;
         ++i;
@@ -49,13 +50,13 @@ bool NextMailToken(MailTextReader& r, bool blanksInside) {
     r.tokenLength = r.separatorCount = 0;
     r.lastSeparator = 0;
     if (r.cursor >= r.length || r.text[r.cursor] == 0) return false;
-    while (r.cursor < r.length && IsBlank(r.text[r.cursor])) ++r.cursor;
+    while (r.cursor < r.length && IsBlankInLine(r.text[r.cursor])) ++r.cursor;
     int end = r.cursor;
     while (end < r.length && r.text[end] != 0 && !EndsToken(r.text[end], blanksInside)) ++end;
     r.tokenLength = end - r.cursor;
     // Blanks kept inside a name are not part of its end.
     if (blanksInside)
-        while (r.tokenLength > 0 && IsBlank(r.text[r.cursor + r.tokenLength - 1])) --r.tokenLength;
+        while (r.tokenLength > 0 && IsBlankInLine(r.text[r.cursor + r.tokenLength - 1])) --r.tokenLength;
     CountSeparators(r);
     return r.tokenLength > 0 || r.separatorCount > 0;
 }
@@ -105,7 +106,7 @@ int ParseMailMoveNumber(MailTextReader& r, bool japaneseUi) {
     if (StartsWith(token, available, L"SB")) return 0;
     if (!StartsWith(token, available, L"MOVE")) return ParseMailNumber(token);
     int i = 4;
-    while (i < available && IsBlank(token[i])) ++i;
+    while (i < available && IsBlankInLine(token[i])) ++i;
     int number = ParseMailNumber(token + i);
     // The number belongs to this token, so that the next one is the point.
     while (i < available && token[i] != 0 && !EndsToken(token[i], false)) ++i;

@@ -324,7 +324,10 @@ HANDLER(ShowMemberList) {
     board.library().ShowMemberList(board);
     return Done;
 }
-HANDLER(ShowResultLog) { return Done; }
+HANDLER(ShowResultLog) {
+    board.library().ShowResultLog(board);
+    return Done;
+}
 HANDLER(RunSettings) {
     board.RunSettingsDialog(LOWORD(wParam) == 32835 ? 0 : 1);
     return Done;

@@ -84,4 +84,6 @@ public:
 
     // Command 32801: the member list dialog. The base has no members to list.
     virtual void ShowMemberList(CIgoBoard& board) { (void)board; }
+    // Command 32907: the game-result log's list dialog. The base keeps no log.
+    virtual void ShowResultLog(CIgoBoard& board) { (void)board; }
 };

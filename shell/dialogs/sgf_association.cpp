@@ -46,13 +46,44 @@ bool CreateWithValue(HKEY parent, const wchar_t* name, const std::wstring& value
 
 std::wstring OpenCommand(const std::wstring& programPath) { return L"\"" + programPath + L"\" %1"; }
 
+// Puts ".sgf" back as it was before a registration that failed part-way, so that a failure
+// never leaves the extension pointing at a class without its open command.
+void RestoreExtension(const std::optional<std::wstring>& previousClass, bool existed) {
+    if (!existed) {
+        DeleteRegistryTree(HKEY_CLASSES_ROOT, L".sgf");
+        return;
+    }
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L".sgf", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    if (previousClass) {
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(previousClass->c_str()),
+                       static_cast<DWORD>((previousClass->size() + 1) * sizeof(wchar_t)));
+    } else {
+        RegDeleteValueW(key, nullptr);
+    }
+    RegCloseKey(key);
+}
+
 bool RegisterKeys(const std::wstring& programPath) {
-    KeyHolder extension, sgfClass, icon, shell, open, command;
-    return CreateWithValue(HKEY_CLASSES_ROOT, L".sgf", SgfClassName, extension) &&
-           CreateWithValue(HKEY_CLASSES_ROOT, SgfClassName, SgfClassName, sgfClass) &&
-           CreateWithValue(sgfClass.key, L"DefaultIcon", programPath + L",1", icon) &&
-           CreateWithValue(sgfClass.key, L"shell", L"", shell) && CreateWithValue(shell.key, L"open", L"", open) &&
-           CreateWithValue(open.key, L"command", OpenCommand(programPath), command);
+    std::optional<std::wstring> previousClass;
+    bool existed = false;
+    {
+        KeyHolder key;
+        existed = OpenForReading(HKEY_CLASSES_ROOT, L".sgf", key);
+        if (existed) previousClass = ReadDefaultValue(key.key);
+    }
+    bool written = false;
+    {
+        KeyHolder extension, sgfClass, icon, shell, open, command;
+        written = CreateWithValue(HKEY_CLASSES_ROOT, L".sgf", SgfClassName, extension) &&
+                  CreateWithValue(HKEY_CLASSES_ROOT, SgfClassName, SgfClassName, sgfClass) &&
+                  CreateWithValue(sgfClass.key, L"DefaultIcon", programPath + L",1", icon) &&
+                  CreateWithValue(sgfClass.key, L"shell", L"", shell) &&
+                  CreateWithValue(shell.key, L"open", L"", open) &&
+                  CreateWithValue(open.key, L"command", OpenCommand(programPath), command);
+    }
+    if (!written) RestoreExtension(previousClass, existed);
+    return written;
 }
 
 int CheckKeys(const std::wstring& programPath) {

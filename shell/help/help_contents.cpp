@@ -7,6 +7,7 @@
 #include "core/common/file_io.h"
 #include "core/common/language_library.h"
 #include "core/common/message_box.h"
+#include "core/common/text_scan.h"
 #include "core/storage/data_folder.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr uint32_t KeySeeds[8] = {0x2F6B1C35u, 0x9A3D7E11u, 0x51C4A08Fu, 0xE2907
 constexpr uint32_t KeyMultiplier = 1103515245u, KeyAddend = 12345u;
 constexpr int KeyOutputShift = 15;
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 bool IsLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 // Whether a page of the edition letter serves edition.
@@ -143,7 +143,7 @@ bool HelpContents::CheckHeader(int& release) {
         return false;
     }
     at += 7;
-    while (at < chars && IsBlank(text[at])) ++at;
+    while (at < chars && IsBlankInLine(text[at])) ++at;
     release = 0;
     while (at < chars && text[at] >= L'0' && text[at] <= L'9' && release < 0xFFFF)
         release = std::min(release * 10 + (text[at++] - L'0'), 0xFFFF);
@@ -212,7 +212,7 @@ void HelpContents::AddPage(const std::wstring& header, int64_t bodyStart) {
     const int used = ParseSectionKey(header.c_str() + 1, HelpEdition, record);
     if (used < 0) return;
     size_t at = static_cast<size_t>(used) + 1;
-    while (at < header.size() && IsBlank(header[at])) ++at;
+    while (at < header.size() && IsBlankInLine(header[at])) ++at;
     const size_t length = header.size() - at;
     const size_t space = HelpHeadingChars - headings_.size();
     if (length > 0 && length < space) {

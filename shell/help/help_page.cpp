@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/common/message_box.h"
+#include "core/common/text_scan.h"
 #include "shell/help/help_contents.h"
 
 namespace {
@@ -10,7 +11,6 @@ namespace {
 constexpr const wchar_t* HelpCaption = L"ヘルプ";
 constexpr int32_t FirstHelpLinkKey = 40000;
 
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == 0x3000; }
 bool IsLineEnd(wchar_t c) { return c == L'\r' || c == L'\n' || c == 0; }
 
 // Reads the decimal number at text[at]; at moves past it.
@@ -61,9 +61,9 @@ private:
     }
 
     void Link(size_t at, bool web) {
-        while (IsBlank(At(at))) ++at;
+        while (IsBlankInLine(At(at))) ++at;
         const size_t start = at;
-        while (!IsLineEnd(At(at)) && !IsBlank(At(at)) && At(at) != L',') ++at;
+        while (!IsLineEnd(At(at)) && !IsBlankInLine(At(at)) && At(at) != L',') ++at;
         if (at == start) return;
         page_.hasLink = true;
         page_.linkIsWeb = web;
@@ -71,7 +71,7 @@ private:
     }
 
     void Picture(size_t at) {
-        while (IsBlank(At(at))) ++at;
+        while (IsBlankInLine(At(at))) ++at;
         if (At(at) < L'0' || At(at) > L'9') return;
         page_.picture = static_cast<int>(ReadNumber(s_, at));
         if (At(at) != L',') return;

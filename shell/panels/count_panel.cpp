@@ -7,6 +7,7 @@
 #include "core/common/string_table.h"
 #include "core/common/text_format.h"
 #include "resources/resource.h"
+#include "shell/panels/board_panel.h"
 
 namespace {
 
@@ -16,22 +17,7 @@ constexpr int StringDetectionOff = 11018;  // the button offers to find it again
 
 }  // namespace
 
-INT_PTR CALLBACK CountPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG: return TRUE;
-        case WM_COMMAND: {
-            HWND board = GetParent(panel);
-            HWND host = board ? GetParent(board) : nullptr;
-            if (host) PostMessageW(host, WM_COMMAND, wParam, lParam);
-            return TRUE;
-        }
-        default: return FALSE;
-    }
-}
-
-HWND CreateCountPanel(HWND parent) {
-    return CreateDialogParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_COUNT_PANEL), parent, CountPanelProc, 0);
-}
+HWND CreateCountPanel(HWND parent) { return CreateBoardPanel(parent, IDD_COUNT_PANEL); }
 
 void ClearCountTexts(HWND panel) {
     for (int id : {IDC_COUNT_WHITE_SCORE, IDC_COUNT_BLACK_SCORE, IDC_COUNT_BOARD_DIFF, IDC_COUNT_RESULT})

@@ -8,8 +8,6 @@
 
 #include "core/rules/territory_count.h"
 
-// The dialog procedure: WM_COMMAND is posted unchanged to the grandparent.
-INT_PTR CALLBACK CountPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 // Creates the panel, hidden, as a child of parent (the board window); null on failure.
 HWND CreateCountPanel(HWND parent);
 // Empties the score texts (the result too).

@@ -4,6 +4,7 @@
 #include "core/common/string_table.h"
 #include "core/common/text_format.h"
 #include "resources/resource.h"
+#include "shell/panels/board_panel.h"
 
 namespace {
 
@@ -12,22 +13,7 @@ constexpr int CounterChars = 32;  // room for the English text too
 
 }  // namespace
 
-INT_PTR CALLBACK FreeHandicapPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG: return TRUE;
-        case WM_COMMAND: {
-            HWND board = GetParent(panel);
-            HWND host = board ? GetParent(board) : nullptr;
-            if (host) PostMessageW(host, WM_COMMAND, wParam, lParam);
-            return TRUE;
-        }
-        default: return FALSE;
-    }
-}
-
-HWND CreateFreeHandicapPanel(HWND parent) {
-    return CreateDialogParamW(ResourceInstance, MAKEINTRESOURCEW(IDD_FREE_HANDICAP), parent, FreeHandicapPanelProc, 0);
-}
+HWND CreateFreeHandicapPanel(HWND parent) { return CreateBoardPanel(parent, IDD_FREE_HANDICAP); }
 
 void ShowHandicapCounter(HWND panel, int count) {
     if (!panel) return;

@@ -5,8 +5,6 @@
 #pragma once
 #include <windows.h>
 
-// The dialog procedure: WM_COMMAND is posted unchanged to the grandparent.
-INT_PTR CALLBACK FreeHandicapPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 // Creates the panel, hidden, as a child of parent (the board window); null on failure.
 HWND CreateFreeHandicapPanel(HWND parent);
 // The counter text: "置石：%d子" with count; a negative count empties it.

@@ -119,6 +119,25 @@ TEST_F(ProgramRun, StartAndExitWriteSettingsAndKeepThePreviousFile) {
     EXPECT_EQ(record.flashAfterimage, 100);  // the start-up defaults were saved
 }
 
+TEST_F(ProgramRun, ASettingsSaveThatFailsAtExitIsReportedAndKeepsTheFile) {
+    StartAndClose();
+    const std::string first = ReadFileBytes(dataFolder + L"Settings.dat");
+    ASSERT_FALSE(first.empty());
+    size_t run = Start();
+    HWND window = MainWindowOf(run);
+    ASSERT_NE(window, nullptr);
+    // Held open by another program, the file cannot be replaced when the program ends.
+    HANDLE holder = CreateFileW((dataFolder + L"Settings.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(run), 0);
+    CloseHandle(holder);
+    const std::string log = Log();
+    EXPECT_NE(log.find("message\tファイル読み込み\t設定情報を保存できませんでした。"), std::string::npos) << log;
+    EXPECT_EQ(ReadFileBytes(dataFolder + L"Settings.dat"), first);
+}
+
 TEST_F(ProgramRun, PositionOffTheDesktopGivesTheDefaultAndMovieItsOwnSize) {
     CreateDirectoryW((appData.path() + L"Sorahane Kobo").c_str(), nullptr);
     CreateDirectoryW(dataFolder.c_str(), nullptr);

@@ -141,6 +141,20 @@ TEST_F(MailCompose, ButtonsCopyTheirTextAndTheBoxSwitchesTheManualButtons) {
     EXPECT_EQ(LinkField(handler.Received(), L"Subject"), L"件名");
 }
 
+TEST_F(MailCompose, AMailWithoutBodySavesAnEmptyBodyAndNothingElse) {
+    PutOnClipboard(L"what the user had");
+    MailParts mail{L"to@example.org", L"件名", L"left over from an earlier mail", false};
+    SYSTEMTIME now{};
+    now.wYear = 2026;
+    now.wMonth = 12;
+    now.wDay = 17;
+    const std::wstring text = MailFileText(mail, now);
+    EXPECT_TRUE(text.ends_with(L"見出し：\r\n件名\r\n\r\n本文：\r\n\r\n")) << text;
+    EXPECT_EQ(text.find(L"left over"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"what the user had"), std::wstring::npos);
+    EXPECT_EQ(ClipboardText(), L"what the user had");
+}
+
 TEST_F(MailCompose, SavedMailIsUtf16WithItsHeaderAndTheClipboardIsLeftAlone) {
     TempFolder folder, log;
     SetTestLogPath(log.file(L"log.txt"));

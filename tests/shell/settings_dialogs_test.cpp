@@ -7,9 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "core/common/string_table.h"
 #include "core/storage/settings_file.h"
 #include "shell/dialogs/settings_dialogs.h"
 #include "shell/dialogs/sgf_association.h"
+#include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -237,4 +239,27 @@ TEST_F(AssociationTest, LeavesAnotherProgramsKeyAlone) {
     EXPECT_TRUE(RemoveSgfAssociation(L"C:\\Banrei\\Banrei.exe"));
     EXPECT_EQ(DefaultValue(L".sgf"), L"OtherGo.File");
     EXPECT_EQ(DefaultValue(L"sgf_Moruka"), L"<missing>");
+}
+
+TEST_F(AssociationTest, AFailedRegistrationIsReportedAndChangesNothing) {
+    // A volatile class key refuses the lasting sub-keys the registration needs, so the write
+    // fails after ".sgf" has been set.
+    HKEY blocker = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, SgfClassName, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr,
+                              &blocker, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(blocker);
+    SetDefault(L".sgf", L"OtherGo.File");
+    SetSgfAssociated(false);
+    MessageRecorder::Clear();
+
+    EXPECT_FALSE(ToggleSgfAssociation(nullptr));
+    EXPECT_FALSE(SgfAssociated());
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_NE(MessageRecorder::messages[0].text.find(LoadStringObject(12503)), std::wstring::npos);
+    EXPECT_EQ(DefaultValue(L".sgf"), L"OtherGo.File");  // the other program keeps its extension
+
+    DeleteRegistryTree(HKEY_CLASSES_ROOT, L".sgf");
+    EXPECT_EQ(SgfAssociation(L"C:\\Banrei\\Banrei.exe", true), 0);
+    EXPECT_EQ(DefaultValue(L".sgf"), L"<missing>");  // a key that was not there is not left behind
 }
