@@ -146,6 +146,9 @@ void FillRecordList(ListDialog& list) {
     const std::wstring* player = FilterName(list);
     int selectedRow = -1;
     ResultGroup& group = *log.currentGroup;
+    // The rows are drawn once, when they all stand sorted.
+    SendMessageW(list.view, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list.view, LVM_SETITEMCOUNT, static_cast<WPARAM>(group.recordCount), 0);
     for (int slot = 0; group.recordsLoaded && slot < group.recordCount && slot < ResultListedSlots; ++slot) {
         const ResultRecord* r = group.records[slot].get();
         if (!r) continue;
@@ -162,6 +165,10 @@ void FillRecordList(ListDialog& list) {
         if (!log.currentRecord) log.currentRecordSlot = -1;
     }
     if (RowCount(list.view) > 1) SortRows(list);
+    const LRESULT selected = SendMessageW(list.view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (selected >= 0) SendMessageW(list.view, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
+    SendMessageW(list.view, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list.view, nullptr, TRUE);
 }
 
 void UpdateListButtons(ListDialog& list) {
