@@ -3,6 +3,7 @@
 #include "core/formats/kifu_file_read.h"
 #include "core/storage/game_file.h"
 #include "library/external_record_path.h"
+#include "library/game_combo.h"
 #include "library/library_sgf_access.h"
 #include "library/library_tables.h"
 #include "shell/app/app_state.h"
@@ -107,6 +108,7 @@ bool OpenGame(LibraryTables& library, CIgoBoard& board, int id) {
     if (board.isMainBoard) SetMainTitle(entry->name.c_str());
     board.ShowGameInfo(entry);
     board.mailMovePending = MoveUnsent(*entry, board.lastMoveOfLine) ? 1 : 0;
+    SelectGameInCombo(board);
     board.UpdateCommandStates();
     return true;
 }

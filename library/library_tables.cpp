@@ -2,7 +2,10 @@
 
 #include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
+#include "library/game_combo.h"
+#include "library/game_list_dialog.h"
 #include "library/game_opening.h"
+#include "library/game_settings_dialog.h"
 #include "library/game_saving.h"
 #include "library/group_list_dialog.h"
 #include "library/game_status.h"
@@ -111,6 +114,18 @@ bool LibraryTables::ShowGroupListDialog(CIgoBoard& board) {
     RunGroupListDialog(*this, board);
     return true;
 }
+
+bool LibraryTables::ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEntry* entry) {
+    return ::ShowGameSettingsDialog(*this, board, parent, entry);
+}
+
+bool LibraryTables::ShowGameListDialog(CIgoBoard& board, HWND owner) {
+    return ::ShowGameListDialog(*this, board, owner, GameListOptions());
+}
+
+void LibraryTables::FillGameCombo(CIgoBoard& board) { ::FillGameCombo(*this, board); }
+
+void LibraryTables::SelectGameInCombo(CIgoBoard& board) { ::SelectGameInCombo(board); }
 
 void LibraryTables::EmptyGroup(CIgoBoard& board, int slot) {
     if (slot < 0) slot = board.currentGroup;

@@ -11,6 +11,8 @@
 #include "library/result_log.h"
 #include "shell/board/board_library.h"
 
+struct CorrespondenceState;
+
 class LibraryTables : public BoardLibrary {
 public:
     // folderPath, when not empty, replaces the board's data folder (tests, a second library).
@@ -36,6 +38,11 @@ public:
     bool CanReopenGame() const override { return games && games->currentId > 0; }
     bool OpenGame(CIgoBoard& board, int id) override;
     bool ShowGroupListDialog(CIgoBoard& board) override;
+    // The game settings, the game list and the game combo.
+    bool ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEntry* entry) override;
+    bool ShowGameListDialog(CIgoBoard& board, HWND owner) override;
+    void FillGameCombo(CIgoBoard& board) override;
+    void SelectGameInCombo(CIgoBoard& board) override;
     // Deletes every game of the group in slot (-1: the current one) with its files.
     void EmptyGroup(CIgoBoard& board, int slot);
     // The data folder the tables were loaded from (its owner is the board).
@@ -46,12 +53,24 @@ public:
     // The game-result log, made on the data folder the first time it is shown and kept until
     // the board goes.
     void ShowResultLog(CIgoBoard& board) override;
+    // Correspondence (library/correspondence/library_mail_hooks.cpp).
+    bool ReceiveMail(CIgoBoard& board, const wchar_t* path, bool automatic) override;
+    bool ClipboardHasMail(CIgoBoard& board) override;
+    void SendMove(CIgoBoard& board, bool nextMove) override;
+    bool SendSgfByClipboard(CIgoBoard& board) override;
+    bool CheckMailOverdue(CIgoBoard& board) override;
+    bool PollCloudFiles(CIgoBoard& board, bool forced) override;
+    bool WriteCloudSgf(CIgoBoard& board) override;
+    void OpenCloudNextMoveFile(CIgoBoard& board) override;
 
     GroupRegistry registry;
     MemberTable members;
     std::unique_ptr<BoardGameList> games;  // made once the folder is known
     // The shown record was just read from a file: it is saved without a question.
     bool justRead = false;
+    // The correspondence exchange's state with the shared folders of this data folder
+    // (library/correspondence/correspondence_state.h), made on first use.
+    std::shared_ptr<CorrespondenceState> correspondence;
 
 private:
     std::unique_ptr<BoardResultHost> resultHost_;

@@ -116,6 +116,8 @@ public:
         shellDialog_ = nullptr;
     }
     bool KeepUnsentMail() override { return board_ && board_->ConfirmUnsentMail(); }
+    bool ClipboardHasMail() override { return board_ && board_->library().ClipboardHasMail(*board_); }
+    bool HasOverdueGame() override { return board_ && board_->library().CheckMailOverdue(*board_); }
     void SaveGameBeforeExit() override {
         if (!board_) return;
         board_->DiscardScratchGame();

@@ -132,6 +132,20 @@
 #define IDC_PRINT_FIRST_LABEL 1081
 #define IDC_PRINT_HELP 1002
 
+// Record import: the read-mode dialog (156) and the drop dialog (287).
+#define IDD_IMPORT 156
+#define IDC_IMPORT_HELP 1002
+#define IDC_IMPORT_NAME 1013
+#define IDC_IMPORT_FILE 1014
+#define IDC_IMPORT_GROUP 1076
+#define IDC_IMPORT_MERGE 1079
+#define IDC_IMPORT_APPLY_ALL 1080
+#define IDC_IMPORT_OVERWRITE 3
+#define IDC_IMPORT_NEW 4
+#define IDC_IMPORT_END 5
+#define IDD_DROP_RECEIVE 287
+#define IDC_DROP_AREA 1036
+
 // Mail composing dialog.
 #define IDD_MAIL_COMPOSE 140
 #define IDC_MAIL_COPY_ADDRESS 2060

@@ -5,7 +5,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
+export BANREI_I686_MODE; BANREI_I686_MODE=$(i686_mode)
 arch=$(test_arch)
+echo "bench: $(describe_arch "$arch")"
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for f in "$ROOT"/tests/bench/*.cpp; do
@@ -16,7 +18,7 @@ fi
 bash "$here/build.sh" "$arch" "${names[@]/#/bench_}"
 wine_prefix "$arch"
 echo "processors: $(nproc)"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+wine_wrap "$arch" xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$WINESERVER" -p
   "$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1
   rc=0

@@ -55,6 +55,9 @@ enum GameEntryFlag : uint16_t {
     GameEnglishMail = 0x1, GameWriteNote = 0x10, GameStartsWithPass = 0x20,
     GameExternal = 0x100, GameImportMark = 0x400, GameSyncAdded = 0x800,
 };
+// The run-time mark (in GameEntry::runtimeFlags2, never stored) of a stored game whose settings
+// the game settings dialog changed.
+constexpr uint8_t GameEntryChangedMark = 0x10;
 // The flags only the library's external-folder code gives a game.
 constexpr uint16_t ExternalRecordFlags = GameExternal | GameImportMark | GameSyncAdded;
 

@@ -43,6 +43,7 @@ int MovesPerMail() { return Settings.movesPerMail > 0 ? Settings.movesPerMail : 
 
 // The questions before a next-move text; the move the text ends at, or 0 when the user declined.
 int NextMoveEnd(const MailSendJob& job, MailSendResult& result) {
+    if (job.confirmedEnd > 0) return result.end = job.confirmedEnd;
     GameEntry& entry = *job.entry;
     CKifuSequence& main = *job.mainLine;
     const int last = main.LastNumber();
@@ -66,7 +67,7 @@ int NextMoveEnd(const MailSendJob& job, MailSendResult& result) {
     // position is recognised as a repeat.
     entry.lastSentMove = static_cast<int16_t>(end);
     result.entryChanged = true;
-    return end;
+    return result.end = end;
 }
 
 // Bytes the body takes in a link once percent-encoded, at most.
@@ -104,6 +105,16 @@ void OpenMailLink(const MailSendJob& job, const std::wstring& text, bool urlMode
 }
 
 }  // namespace
+
+std::wstring BuildFileText(const MailSendJob& job, MailSendResult& result) {
+    if (!job.entry || !job.mainLine) return L"";
+    MailTextStyle style = MailStyleFor(*job.entry);
+    MailGameText game{job.entry, job.mainLine, job.whiteName, job.blackName};
+    if (job.review) return BuildReviewText(style, game, *job.review);
+    const int end = NextMoveEnd(job, result);
+    if (end <= 0) return L"";
+    return BuildNextMoveText(style, game, end, std::max(MovesPerMail(), 100));
+}
 
 MailSendResult SendMailText(const MailSendJob& job) {
     MailSendResult result;

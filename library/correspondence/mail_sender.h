@@ -16,6 +16,9 @@ struct MailSendJob {
     bool hasOpponent = false;
     std::wstring opponentAddress;
     std::wstring ownFirstName;
+    // The questions were answered for an earlier build of the same send (the shared-folder
+    // file): the text ends at this move without asking again. 0: ask.
+    int confirmedEnd = 0;
 };
 
 struct MailSendResult {
@@ -25,8 +28,12 @@ struct MailSendResult {
     int warningId = 0;           // for the board's warning strip, 0 none
     std::wstring statusText;     // for the status bar, empty none
     std::wstring clipboardText;  // the plain text put on the clipboard, empty none
+    int end = 0;                 // a next-move text: the last move it holds
 };
 
 // Builds the text of job and hands it over: the plain text to the clipboard and, unless the
 // user declines a question, a mailto: link to the mail program.
 MailSendResult SendMailText(const MailSendJob& job);
+// The text of job for the game's shared-folder file (at least 100 moves, never in the link
+// form), after the same questions; empty when the user declined one.
+std::wstring BuildFileText(const MailSendJob& job, MailSendResult& result);

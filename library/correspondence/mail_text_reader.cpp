@@ -210,6 +210,7 @@ bool MailTextRead::Append(KifuEntry& entry, const std::wstring* comment, const s
     entry.elapsed = static_cast<int16_t>(SecondsSince(game.activityTime, true));
     GetUtcStamp(game.activityTime);
     game.flags = static_cast<uint16_t>(game.flags & ~GameImportMark);
+    game.extraByte = static_cast<uint8_t>(game.extraByte & 0xF0);  // the overdue reminders start again
     const int number = entry.moveNumber;
     if (!target_->AppendEntry(entry)) {
         ShowReadMessage(IDS_MAIL_BAD_ORDER, line);
@@ -338,7 +339,10 @@ void MailTextRead::Finish(MailReadResult& result) {
             host_.GameChanged(game_);
         }
     }
-    if (link_) result.selected = host_.MergeSequence(*game_.mainLine, *link_);
+    if (link_) {
+        result.link = link_;
+        result.selected = host_.MergeSequence(*game_.mainLine, *link_);
+    }
 }
 
 namespace {
@@ -352,6 +356,8 @@ bool FindHeader(MailTextReader& r, const MailReadOptions& options, int& offset) 
 }
 
 }  // namespace
+
+bool MailReadRunning() { return ReaderBusy; }
 
 MailReadResult ReadMailText(const wchar_t* text, MailReadHost& host, const MailReadOptions& options) {
     MailReadResult result;

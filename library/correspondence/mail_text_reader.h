@@ -60,9 +60,12 @@ struct MailReadResult {
     bool review = false;
     int lastRead = 0;          // the last move number read (record numbering)
     int warningId = 0;         // a warning for the board's warning strip, 0 none
-    KifuEntry* selected = nullptr;  // a review read: the entry to select
+    KifuEntry* link = nullptr;      // a review read: the new link entry
+    KifuEntry* selected = nullptr;  // a review read: the entry the merge gave, or null
 };
 
 // Reads text (one correspondence text, zero-terminated) into its game. One read at a time: a
 // second read while one runs gives a result with applied false.
 MailReadResult ReadMailText(const wchar_t* text, MailReadHost& host, const MailReadOptions& options);
+// True while a read runs (the clipboard watch leaves the clipboard alone then).
+bool MailReadRunning();

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "core/common/app_globals.h"
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
 #include "core/storage/data_folder.h"
@@ -13,6 +14,8 @@
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
 #include "shell/dialogs/sgf_association.h"
+#include "shell/files/open_kifu_dialog.h"
+#include "shell/files/record_import_hook.h"
 #include "shell/files/sgf_save.h"
 #include "shell/help/help_context.h"
 #include "shell/panels/count_panel.h"
@@ -26,6 +29,7 @@ using enum CommandResult;
 
 constexpr int StringRevertCaption = 11206, StringRevertQuestion = 11207;
 constexpr int StringClearCaption = 11208, StringClearQuestion = 11209;
+constexpr int StringPasteCaption = 11613, StringPasteFailed = 11614;
 constexpr int ModeLabelId = 1036;  // the sub button box's label of the function mode
 
 // A yes/no question whose caption and text are strings of the string table.
@@ -76,8 +80,24 @@ HANDLER(EndFreeHandicap) {
 }
 HANDLER(GameComboChanged) {
     if (HIWORD(wParam) != CBN_SELCHANGE || !board.subButtonBox) return Done;
-    if (board.problemPanelShown) board.OnProblemCommand(static_cast<int32_t>(wParam));
-    return Done;  // opening the chosen game comes with the game library
+    if (board.problemPanelShown) {
+        board.OnProblemCommand(static_cast<int32_t>(wParam));
+        return Done;
+    }
+    HWND combo = GetDlgItem(board.subButtonBox, 1161);
+    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0 || board.functionMode == ModeBook) return Done;
+    const int id = static_cast<int>(SendMessageW(combo, CB_GETITEMDATA, index, 0));
+    if (id == board.currentGameId) return Done;
+    if (board.recordChangeCount > 0 && board.gameEntry) board.library().SaveCurrentGameOnLeave(board);
+    if (board.ConfirmUnsentMail()) {
+        board.library().SelectGameInCombo(board);
+        return Done;
+    }
+    board.library().OpenGame(board, id);
+    if (board.isMainBoard)
+        if (GroupRecord* group = board.GetGroup(board.currentGroup, true)) group->currentGame = id;
+    return Done;
 }
 
 // --- Window and file commands ---
@@ -89,18 +109,31 @@ HANDLER(BringToFront) {
 HANDLER(OpenRequestedFile) { return Done; }
 HANDLER(OpenHandedOverFile) {
     // The path is taken out of the shared block at once, so that the next start can hand over
-    // its own file; importing it comes with the game library.
-    TakeHandoverPath(InstanceBlock);
-    board.ConfirmUnsentMail();
+    // its own file.
+    const std::wstring path = TakeHandoverPath(InstanceBlock);
+    if (board.ConfirmUnsentMail() || path.empty()) return Done;
+    ImportRecords(board, path.c_str(), board.hostWindow, nullptr);
     return Done;
 }
 HANDLER(OpenKifuFile) {
-    board.ConfirmUnsentMail();
+    if (board.ConfirmUnsentMail()) return Done;
+    std::vector<std::wstring> paths;
+    if (!ShowOpenKifuDialog(board, LOWORD(wParam) == 32887, paths)) return Done;
+    if (board.recordChangeCount > 0) board.library().SaveCurrentGame(board, true);
+    if (paths.size() == 1)
+        ImportRecords(board, paths[0].c_str(), board.hostWindow, nullptr);
+    else
+        ImportRecords(board, nullptr, board.hostWindow, &paths);
     return Done;
 }
-HANDLER(ShowDropReceiveDialog) { return Done; }
+HANDLER(ShowDropReceiveDialog) {
+    if (RecordImport().showDropReceiveDialog) RecordImport().showDropReceiveDialog(board);
+    return Done;
+}
 HANDLER(OpenCopiedKifu) {
-    board.ConfirmUnsentMail();
+    if (board.ConfirmUnsentMail()) return Done;
+    if (!ImportRecords(board, nullptr, board.hostWindow, nullptr))
+        ShowMessage(LoadStringObject(StringPasteCaption).c_str(), L"%s", LoadStringObject(StringPasteFailed).c_str());
     return Done;
 }
 // Ctrl+S: the scratch game is dropped (unless the settings keep it), then the current game
@@ -129,7 +162,10 @@ HANDLER(PrintRecord) {
     board.Print();
     return Done;
 }
-HANDLER(LoadDemoRecords) { return Done; }
+HANDLER(LoadDemoRecords) {
+    if (RecordImport().loadDemoRecords) RecordImport().loadDemoRecords(board);
+    return Done;
+}
 
 // --- Function modes and windows ---
 
@@ -165,8 +201,24 @@ HANDLER(OpenOrCloseReview) { return Done; }
 
 // --- Record editing ---
 
-HANDLER(NewGame) { return Done; }
-HANDLER(EditGameInfo) { return Done; }
+HANDLER(NewGame) {
+    if (board.library().ShowGameSettingsDialog(board, MainWindow ? MainWindow : board.hostWindow, nullptr) &&
+        Settings.gameComboEnabled)
+        board.library().FillGameCombo(board);
+    return Done;
+}
+// The dialog leaves its mark on a stored game it changed: the game then counts as changed.
+HANDLER(EditGameInfo) {
+    GameEntry* entry = board.gameEntry;
+    if (!entry || !board.library().ShowGameSettingsDialog(board, window ? window : board.hostWindow, entry))
+        return Done;
+    if (!(entry->runtimeFlags2 & GameEntryChangedMark)) return Done;
+    board.GetGameEntry(board.currentGameId, true);
+    ++board.recordChangeCount;
+    if (Settings.gameComboEnabled) board.library().FillGameCombo(board);
+    board.ShowGameInfo(board.gameEntry);
+    return Done;
+}
 HANDLER(ClearRecord) {
     if (AskQuestion(StringClearCaption, StringClearQuestion)) board.InitializeGame();
     return Done;
@@ -298,12 +350,39 @@ HANDLER(ToggleCountDetection) {
 
 // --- Correspondence ---
 
-HANDLER(ReceiveMail) { return Done; }
-HANDLER(SendMove) { return Done; }
-HANDLER(SendReviewSequence) { return Done; }
-HANDLER(SendSgfByClipboard) { return Done; }
-HANDLER(WriteCloudSgf) { return Done; }
-HANDLER(OpenCloudNextMoveFile) { return Done; }
+// Posted by the clipboard watch with the id as its notification code too; from the menu the
+// shared folder is looked at first when the clipboard holds no new text.
+HANDLER(ReceiveMail) {
+    const bool automatic = HIWORD(wParam) == 32805;
+    if (!automatic && board.cloudGameCount > 0 && !board.library().ClipboardHasMail(board) &&
+        board.PollCloudFiles(true))
+        return Done;
+    board.library().ReceiveMail(board, nullptr, automatic);
+    return Done;
+}
+// After a send the overdue games are looked at.
+HANDLER(SendMove) {
+    board.library().SendMove(board, true);
+    board.library().CheckMailOverdue(board);
+    return Done;
+}
+HANDLER(SendReviewSequence) {
+    board.library().SendMove(board, false);
+    board.library().CheckMailOverdue(board);
+    return Done;
+}
+HANDLER(SendSgfByClipboard) {
+    board.library().SendSgfByClipboard(board);
+    return Done;
+}
+HANDLER(WriteCloudSgf) {
+    board.library().WriteCloudSgf(board);
+    return Done;
+}
+HANDLER(OpenCloudNextMoveFile) {
+    board.library().OpenCloudNextMoveFile(board);
+    return Done;
+}
 HANDLER(RemindUnsentMove) {
     ShowMessage(L"メール碁", L"着手が送信されていません。");
     return Done;
@@ -312,7 +391,7 @@ HANDLER(RemindUnsentMove) {
 // --- Lists and settings ---
 
 HANDLER(ShowGameList) {
-    board.ConfirmUnsentMail();
+    if (!board.ConfirmUnsentMail()) board.library().ShowGameListDialog(board, window ? window : board.hostWindow);
     return Done;
 }
 HANDLER(ShowRecordSelectDialog) { return Done; }

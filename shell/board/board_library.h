@@ -3,6 +3,8 @@
 // external folders. The library layer fills it (LibraryTables in library/); this base is a board
 // without a library: no groups, no members, no games, and the schedules do nothing.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,10 +60,6 @@ public:
     // The shared-folder poll of the current group's correspondence games; true when a file was
     // handled. The base polls nothing.
     virtual bool PollCloudFiles(CIgoBoard& board, bool forced) { (void)board; (void)forced; return false; }
-    // Imports dropped record files; false when nothing was imported. The base imports nothing.
-    virtual bool ImportKifuFiles(CIgoBoard& board, const std::vector<std::wstring>& paths) {
-        (void)board; (void)paths; return false;
-    }
     // Saves the open game into its group (ask: only after the user agrees); false when nothing
     // was saved. The base saves nothing.
     virtual bool SaveCurrentGame(CIgoBoard& board, bool ask) { (void)board; (void)ask; return false; }
@@ -79,6 +77,18 @@ public:
     virtual std::wstring FormatGameStatus(CIgoBoard& board) { (void)board; return {}; }
     // Dialog 152, the list of groups. False when the library has none to show.
     virtual bool ShowGroupListDialog(CIgoBoard& board) { (void)board; return false; }
+    // Dialog 144 on a new game (entry null) or on entry, owned by parent; true when the user
+    // confirmed. A stored game that the dialog changed carries GameEntryChangedMark.
+    virtual bool ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEntry* entry) {
+        (void)board; (void)parent; (void)entry; return false;
+    }
+    // Dialog 146, the games of the current group, owned by owner; true when it opened another
+    // game on the board.
+    virtual bool ShowGameListDialog(CIgoBoard& board, HWND owner) { (void)board; (void)owner; return false; }
+    // Refills the game combo of the sub button box with the group's games and selects the
+    // current one; selects the current game again.
+    virtual void FillGameCombo(CIgoBoard& board) { (void)board; }
+    virtual void SelectGameInCombo(CIgoBoard& board) { (void)board; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
 
@@ -86,4 +96,21 @@ public:
     virtual void ShowMemberList(CIgoBoard& board) { (void)board; }
     // Command 32907: the game-result log's list dialog. The base keeps no log.
     virtual void ShowResultLog(CIgoBoard& board) { (void)board; }
+
+    // Correspondence. Reads a text (path null: the clipboard; automatic: posted by the
+    // clipboard watch) into its game; true when it reached one.
+    virtual bool ReceiveMail(CIgoBoard& board, const wchar_t* path, bool automatic) {
+        (void)board; (void)path; (void)automatic; return false;
+    }
+    // True when the clipboard holds a new correspondence text.
+    virtual bool ClipboardHasMail(CIgoBoard& board) { (void)board; return false; }
+    // Sends the next move (nextMove) or the shown review sequence.
+    virtual void SendMove(CIgoBoard& board, bool nextMove) { (void)board; (void)nextMove; }
+    // The game as an SGF file: on the clipboard as a file drop, or beside its shared-folder file.
+    virtual bool SendSgfByClipboard(CIgoBoard& board) { (void)board; return false; }
+    virtual bool WriteCloudSgf(CIgoBoard& board) { (void)board; return false; }
+    // Command 32968: a shared-folder file chosen by the user is read.
+    virtual void OpenCloudNextMoveFile(CIgoBoard& board) { (void)board; }
+    // Warns of overdue correspondence games; true when a warning was shown.
+    virtual bool CheckMailOverdue(CIgoBoard& board) { (void)board; return false; }
 };

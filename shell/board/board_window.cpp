@@ -12,6 +12,7 @@
 #include "core/common/string_table.h"
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
+#include "shell/files/record_import_hook.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
 #include "shell/panels/count_panel.h"
@@ -39,7 +40,7 @@ void DropFiles(CIgoBoard* board, HDROP drop) {
         if (DragQueryFileW(drop, i, path, MAX_PATH)) paths.emplace_back(path);
     }
     DragFinish(drop);
-    if (board && !paths.empty()) board->library().ImportKifuFiles(*board, paths);
+    if (board && !paths.empty()) ImportRecords(*board, nullptr, board->hostWindow, &paths);
 }
 
 }  // namespace
@@ -103,6 +104,7 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->ShowTurn(board->lastMoveOfLine + 1);
     board->ShowGameInfo(board->gameEntry);
     board->UpdateKifuList();
+    if (Settings.gameComboEnabled) board->library().FillGameCombo(*board);
     board->UpdateCommandStates();
 }
 

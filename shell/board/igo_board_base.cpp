@@ -22,32 +22,6 @@ HBITMAP Make32BitDib(int w, int h) {
     return CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
-// A 32-bit copy of picture, which it replaces (deleted); null when picture is null.
-HBITMAP To32BitDib(HBITMAP picture) {
-    BITMAP bm = {};
-    if (!picture || !GetObjectW(picture, sizeof(bm), &bm)) return picture;
-    if (bm.bmBitsPixel == 32) return picture;
-    HBITMAP copy = Make32BitDib(bm.bmWidth, bm.bmHeight);
-    HDC from = CreateCompatibleDC(nullptr);
-    HDC to = CreateCompatibleDC(nullptr);
-    bool copied = false;
-    if (copy && from && to) {
-        HGDIOBJ oldFrom = SelectObject(from, picture);
-        HGDIOBJ oldTo = SelectObject(to, copy);
-        copied = BitBlt(to, 0, 0, bm.bmWidth, bm.bmHeight, from, 0, 0, SRCCOPY) != FALSE;
-        SelectObject(from, oldFrom);
-        SelectObject(to, oldTo);
-    }
-    if (from) DeleteDC(from);
-    if (to) DeleteDC(to);
-    if (!copied) {
-        if (copy) DeleteObject(copy);
-        return picture;
-    }
-    DeleteObject(picture);
-    return copy;
-}
-
 }  // namespace
 
 CIgoBoardBase::CIgoBoardBase() = default;
@@ -143,8 +117,7 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
         }
         FreeBackBuffer();
         const int id = smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
-        boardPicture = To32BitDib(static_cast<HBITMAP>(
-            LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        boardPicture = LoadOpaquePngResource(id);
         if (!boardPicture) return false;
         loadedIs13x13 = smallBoard ? 1 : 0;
         loadedPictureStyle = style;

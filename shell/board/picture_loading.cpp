@@ -128,16 +128,79 @@ HBITMAP LoadPngBitmap(HDC dc, const wchar_t* path) {
     return LoadPngBytes(dc, bytes);
 }
 
-// The resource is decoded straight from memory: no temporary file is made, so none can be
-// left behind when decoding fails.
-HBITMAP LoadPngResource(HDC dc, int resourceId) {
+namespace {
+
+// The bytes of a resource of type "PNG" of the program module; empty when there is none.
+std::string_view PngResourceBytes(int resourceId) {
     HRSRC found = FindResourceW(ProgramInstance, MAKEINTRESOURCEW(resourceId), L"PNG");
-    if (!found) return nullptr;
+    if (!found) return {};
     HGLOBAL loaded = LoadResource(ProgramInstance, found);
     DWORD size = SizeofResource(ProgramInstance, found);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data || size == 0) return nullptr;
-    return LoadPngBytes(dc, std::string_view(static_cast<const char*>(data), size));
+    if (!data || size == 0) return {};
+    return std::string_view(static_cast<const char*>(data), size);
+}
+
+// Decodes straight into the rows of a new DIB section, so the picture exists only once in
+// memory. Only plain locals live in this frame (see DecodePng).
+HBITMAP DecodeOpaquePng(const unsigned char* data, size_t size) {
+    if (size < 8 || png_sig_cmp(data, 0, 4) != 0) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    png_bytep* volatile rows = nullptr;
+    volatile HBITMAP bitmap = nullptr;
+    PngSource source{data, size, 0};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        free(rows);
+        if (bitmap) DeleteObject(bitmap);
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return nullptr;
+    }
+    png_set_user_limits(png, PngSizeLimit, PngSizeLimit);
+    png_set_read_fn(png, &source, ReadFromMemory);
+    png_read_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB)
+        png_error(png, "not 8-bit RGB");
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width == 0 || height == 0 || png_get_rowbytes(png, info) != 4 * static_cast<size_t>(width))
+        png_error(png, "unexpected row size");
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width), -static_cast<LONG>(height), 1, 32, BI_RGB, 0,
+                     0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
+    if (!bitmap || !bits || !rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = static_cast<png_bytep>(bits) + 4 * static_cast<size_t>(width) * y;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return bitmap;
+}
+
+}  // namespace
+
+// The resource is decoded straight from memory: no temporary file is made, so none can be
+// left behind when decoding fails.
+HBITMAP LoadPngResource(HDC dc, int resourceId) {
+    const std::string_view bytes = PngResourceBytes(resourceId);
+    return bytes.empty() ? nullptr : LoadPngBytes(dc, bytes);
+}
+
+HBITMAP LoadOpaquePngBytes(std::string_view bytes) {
+    return DecodeOpaquePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+HBITMAP LoadOpaquePngResource(int resourceId) {
+    const std::string_view bytes = PngResourceBytes(resourceId);
+    return bytes.empty() ? nullptr : LoadOpaquePngBytes(bytes);
 }
 
 namespace {

@@ -16,6 +16,13 @@ HBITMAP LoadPngBytes(HDC dc, std::string_view bytes);
 // As LoadPngBitmap, for a resource of type "PNG" of the program module. Null on any failure.
 HBITMAP LoadPngResource(HDC dc, int resourceId);
 
+// Decodes an 8-bit RGB PNG resource of the program module (a board picture) into a top-down
+// 32-bit DIB section, the colours exactly as stored (no gamma correction) and the fourth byte
+// zero. Null on any failure. The caller owns the bitmap.
+HBITMAP LoadOpaquePngResource(int resourceId);
+// As LoadOpaquePngResource, from PNG bytes in memory.
+HBITMAP LoadOpaquePngBytes(std::string_view bytes);
+
 // Reads a JPEG or BMP file through OLE into a packed DIB: a 40-byte BITMAPINFOHEADER (32 bits
 // per pixel), 4 zero bytes, then bottom-up rows from offset 44. A global block the caller frees
 // with GlobalFree; null on any failure.

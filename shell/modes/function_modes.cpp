@@ -72,11 +72,13 @@ void CIgoBoard::SelectGroup(int slot, bool openLastGame) {
     library_->GroupTypesPresent(groupTypesPresent, canMoveToFinished);
     ShowGameInfo(nullptr);
     ShowEntryComment(nullptr);
-    if (gameId >= 0 && library_->OpenGame(*this, -1)) return;
-    SetupPosition(false);
-    Render();
-    ShowTurn(1);
-    ShowGameInfo(gameEntry);
+    if (!(gameId >= 0 && library_->OpenGame(*this, -1))) {
+        SetupPosition(false);
+        Render();
+        ShowTurn(1);
+        ShowGameInfo(gameEntry);
+    }
+    if (Settings.gameComboEnabled) library_->FillGameCombo(*this);
 }
 
 void CIgoBoard::SwitchFunctionMode(int32_t mode) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "bench_board_window.h"
+#include "resources/resource.h"
+#include "shell/board/picture_loading.h"
 #include "support/kifu_builders.h"
 
 namespace {
@@ -75,6 +77,13 @@ int main() {
                 picture.right, picture.bottom, w.board->backWidth, w.board->backHeight, stones,
                 static_cast<int>([] { SYSTEM_INFO s; GetSystemInfo(&s); return s.dwNumberOfProcessors; }()));
 
+    Figures load;
+    for (int i = 0; i < 5; ++i) {
+        const double start = BenchNow();
+        HBITMAP picture = LoadOpaquePngResource(IDB_BOARD19_LARGE);
+        load.Add((BenchNow() - start) * 1000.0);
+        DeleteObject(picture);
+    }
     Figures fullCold, fullWarm, newCold, newWarm, bufferOnly, paintOnly;
     for (int i = 0; i < 20; ++i) {
         const double start = BenchNow();
@@ -104,6 +113,7 @@ int main() {
         enter.Add(TimeWithPaint(w, [&] { w.board->StepIntoBranch(); }));
         leave.Add(TimeWithPaint(w, [&] { w.board->StepBack(true); }));
     }
+    load.Print("loading the large board picture");
     std::printf("drawing with the paint:\n");
     bufferOnly.Print("full redraw of the back buffer alone (warm)");
     paintOnly.Print("paint of the whole window alone");

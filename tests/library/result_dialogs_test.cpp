@@ -106,6 +106,9 @@ void Choose(HWND dialog, int comboId, const wchar_t* text) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(comboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
+// Whether a control is shown (its own style, whatever its dialog's state).
+bool Shown(HWND dialog, int id) { return (GetWindowLongPtrW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; }
+
 std::vector<std::wstring> Tally(HWND list) {
     return {ItemText(list, IDC_RESULT_WINS), ItemText(list, IDC_RESULT_LOSSES), ItemText(list, IDC_RESULT_JIGO)};
 }
@@ -323,4 +326,43 @@ TEST_F(ResultDialogs, RecordChecksAndTheMarginInHalfPoints) {
     EXPECT_EQ(r.margin, 3.5f);
     EXPECT_EQ(r.winner, 1);
     EXPECT_EQ(ResultTextOf(r), L"黒3.5目勝ち");
+}
+
+TEST_F(ResultDialogs, NewGroupIsNamedAndTheOnlyGroupDeleted) {
+    log.DeleteGroup(0);
+    HWND list = nullptr;
+    Script::Start({
+        [&] {
+            list = OwnDialog(L"対局記録リスト");
+            if (!list) return false;
+            // No group: every record command is off.
+            for (int id : {IDC_RESULT_ADD, IDC_RESULT_EDIT, IDC_RESULT_DELETE, IDC_RESULT_EXPORT, IDC_RESULT_DELETE_GROUP})
+                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(list, id))) << id;
+            SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD_GROUP, BN_CLICKED), 0);
+            EXPECT_TRUE(Shown(list, IDC_RESULT_NEW_GROUP));
+            EXPECT_FALSE(Shown(list, IDC_RESULT_GROUPS));
+            EXPECT_EQ(ItemText(list, IDC_RESULT_ADD_GROUP), L"追加");
+            EXPECT_EQ(ItemText(list, IDC_RESULT_DELETE_GROUP), L"キャンセル");
+            SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD_GROUP, BN_CLICKED), 0);  // no name yet
+            SetDlgItemTextW(list, IDC_RESULT_NEW_GROUP, L"秋の大会");
+            SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD_GROUP, BN_CLICKED), 0);
+            EXPECT_TRUE(Shown(list, IDC_RESULT_GROUPS));
+            EXPECT_EQ(ItemText(list, IDC_RESULT_GROUPS), L"秋の大会");
+            EXPECT_EQ(ItemText(list, IDC_RESULT_ADD_GROUP), L"新規グループ");
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(list, IDC_RESULT_ADD)));
+            MessageRecorder::answers.push_back(IDYES);
+            SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_DELETE_GROUP, BN_CLICKED), 0);
+            EXPECT_EQ(ItemText(list, IDC_RESULT_GROUPS), L"");
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(list, IDC_RESULT_ADD)));
+            PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        },
+    });
+    log.ShowListDialog();
+    ASSERT_EQ(Script::next, Script::steps.size());
+    std::vector<std::wstring> texts;
+    for (const auto& m : MessageRecorder::messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"グループ名を入力してください。", L"表示中のグループを削除して良いですか？"}));
+    EXPECT_EQ(log.GroupCount(), 0);
+    EXPECT_EQ(log.slotCount, 0);
 }

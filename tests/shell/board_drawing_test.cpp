@@ -16,6 +16,7 @@
 #include "core/rules/go_rules.h"
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
+#include "shell/board/picture_loading.h"
 #include "support/sample_game.h"
 #include "test_board.h"
 
@@ -114,8 +115,7 @@ protected:
     // Pixels of the point's square that differ from the board picture.
     int ChangedPixels(int column, int row, int radius) const {
         // A picture of its own: the board's may be selected into the board's image DC.
-        GdiObject bitmap(LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDB_BOARD19), IMAGE_BITMAP, 0, 0,
-                                    LR_CREATEDIBSECTION));
+        GdiObject bitmap(LoadOpaquePngResource(IDB_BOARD19));
         MemoryDC picture;
         SelectedObject selected(picture.get(), bitmap.get());
         const POINT c = board.PointCenter(column, row);

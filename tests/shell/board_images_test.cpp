@@ -43,10 +43,7 @@ Pixels Read(HBITMAP bitmap) {
     return out;
 }
 
-HBITMAP LoadBoardPicture(int id) {
-    return static_cast<HBITMAP>(
-        LoadImageW(ProgramInstance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-}
+HBITMAP LoadBoardPicture(int id) { return LoadOpaquePngResource(id); }
 
 struct Picture {
     int id, lines, width, height, originX, originY;
@@ -71,7 +68,7 @@ TEST(BoardImages, EveryImageLoadsWithItsSize) {
         GetObjectW(bitmap, sizeof(bm), &bm);
         EXPECT_EQ(bm.bmWidth, p.width) << p.id;
         EXPECT_EQ(bm.bmHeight, p.height) << p.id;
-        EXPECT_EQ(bm.bmBitsPixel, 24) << p.id;
+        EXPECT_EQ(bm.bmBitsPixel, 32) << p.id;
         DeleteObject(bitmap);
     }
 

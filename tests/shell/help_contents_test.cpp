@@ -3,6 +3,7 @@
 // or is damaged), the scrambled contents the build ships, and the page directives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,6 +249,32 @@ TEST(HelpContents, ShippedContentsAreScrambledAndReadable) {
         EXPECT_EQ(std::wstring(body.data()).rfind(L"Banrei ", 0), 0u);
         std::string raw = ReadFileBytes(contents.contentsFolder + L"HelpContents.dat");
         EXPECT_EQ(raw.find(std::string("B\0a\0n\0 \0H\0", 10)), std::string::npos);
+    }
+}
+
+// Both interfaces ship the same pages in the same order, and every dialog that runs with a help
+// context finds a page of its own with text (a missing one would show the contents page instead).
+TEST(HelpContents, ShippedPagesMatchAcrossInterfacesAndCoverTheHelpedDialogs) {
+    std::vector<std::pair<int, int>> keys[2];
+    for (int i = 0; i < 2; ++i) {
+        TempFolder data;
+        HelpContents contents;
+        contents.contentsFolder = GetProgramFolder() + L"..\\bin\\" + (i ? L"BanreiEnglish\\" : L"");
+        contents.indexPath = data.file(L"HelpIndex.dat");
+        contents.LoadHelpContents();
+        for (int r = 0; r < contents.Count(); ++r) {
+            keys[i].emplace_back(contents.Record(r).level, contents.Record(r).key);
+            // A chapter heading may stand alone; a dialog's page explains it.
+            if (contents.Record(r).level == 1) {
+                EXPECT_GT(contents.Record(r).bodyLength, 2) << "page " << contents.Record(r).key << " has no text";
+            }
+        }
+    }
+    EXPECT_EQ(keys[0], keys[1]);
+    for (int dialog : {103, 140, 156, 157, 250, 251, 252, 287, 288, 289, 291}) {
+        const bool found = std::any_of(keys[0].begin(), keys[0].end(),
+                                       [&](const auto& k) { return k.first == 1 && k.second == dialog; });
+        EXPECT_TRUE(found) << "no help page for dialog " << dialog;
     }
 }
 

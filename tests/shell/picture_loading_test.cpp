@@ -152,6 +152,41 @@ TEST_F(PictureLoading, SizeLimitAndBadFilesAreRefused) {
     EXPECT_EQ(LoadPngResource(dc, 1), nullptr);  // no such PNG resource
 }
 
+// Board pictures: colours exactly as stored (no gamma), rows top-down, the fourth byte zero;
+// anything but 8-bit RGB, damaged data and oversized pictures are refused.
+TEST_F(PictureLoading, OpaquePngKeepsItsColoursTopDown) {
+    PngOut out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    unsigned char top[6] = {10, 20, 30, 200, 100, 1}, bottom[6] = {255, 0, 128, 0, 0, 0};
+    png_write_row(png, top);
+    png_write_row(png, bottom);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    HBITMAP bitmap = LoadOpaquePngBytes(out.bytes);
+    ASSERT_NE(bitmap, nullptr);
+    DIBSECTION dib = {};
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+    EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
+    const auto* p = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    EXPECT_EQ(std::vector<uint32_t>(p, p + 4), (std::vector<uint32_t>{0x0A141E, 0xC86401, 0xFF0080, 0}));
+    DeleteObject(bitmap);
+
+    const unsigned char grey[4] = {128, 128, 128, 255};
+    EXPECT_EQ(LoadOpaquePngBytes(MakePng(4, 4, grey)), nullptr);  // RGBA
+    EXPECT_EQ(LoadOpaquePngBytes(MakePng(PngSizeLimit + 1, 1, grey, PNG_COLOR_TYPE_RGB)), nullptr);
+    std::string damaged = MakePng(16, 16, grey, PNG_COLOR_TYPE_RGB);
+    for (size_t i = 40; i < damaged.size(); i += 3) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    EXPECT_EQ(LoadOpaquePngBytes(damaged), nullptr);
+    EXPECT_EQ(LoadOpaquePngBytes(damaged.substr(0, 30)), nullptr);
+    EXPECT_EQ(LoadOpaquePngBytes(""), nullptr);
+    EXPECT_EQ(LoadOpaquePngResource(1), nullptr);
+}
+
 TEST_F(PictureLoading, JpegAndBmpLoadThroughOle) {
     std::wstring jpeg = folder.write(L"blue.jpg", std::string(reinterpret_cast<const char*>(BlueJpeg), sizeof(BlueJpeg)));
     HGLOBAL dib = LoadPictureDib(jpeg.c_str());

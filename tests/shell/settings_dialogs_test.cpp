@@ -199,9 +199,20 @@ void SetDefault(const wchar_t* key, const std::wstring& value) {
     RegCloseKey(created);
 }
 
+// The ".sgf" keys are one for every test process of a run: the association tests take turns.
 struct AssociationTest : testing::Test {
-    void SetUp() override { Clean(); }
-    void TearDown() override { Clean(); }
+    void SetUp() override {
+        turn = CreateMutexW(nullptr, FALSE, L"BanreiTestSgfAssociation");
+        if (turn) WaitForSingleObject(turn, 60000);
+        Clean();
+    }
+    void TearDown() override {
+        Clean();
+        if (!turn) return;
+        ReleaseMutex(turn);
+        CloseHandle(turn);
+    }
+    HANDLE turn = nullptr;
     static void Clean() {
         DeleteRegistryTree(HKEY_CLASSES_ROOT, L".sgf");
         DeleteRegistryTree(HKEY_CLASSES_ROOT, SgfClassName);

@@ -5,6 +5,28 @@
 
 #include <string>
 
+// The dialog of this thread with the caption, or null. Only this thread's windows are looked
+// at: test programs run side by side on one desktop, each with dialogs of the same captions.
+inline HWND FindThreadDialog(const wchar_t* caption) {
+    struct Search {
+        const wchar_t* caption;
+        HWND found;
+    } search{caption, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) CALLBACK -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            wchar_t name[16] = L"", text[256] = L"";
+            GetClassNameW(window, name, 16);
+            GetWindowTextW(window, text, 256);
+            if (std::wstring(name) != L"#32770" || std::wstring(text) != s->caption) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 template <typename Body>
 void OnDialog(const wchar_t* caption, Body body) {
     static Body* pending;
@@ -12,7 +34,7 @@ void OnDialog(const wchar_t* caption, Body body) {
     pending = &body;
     wanted = caption;
     SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
-        HWND dialog = FindWindowW(L"#32770", wanted);
+        HWND dialog = FindThreadDialog(wanted);
         if (!dialog) return;
         KillTimer(nullptr, id);
         (*pending)(dialog);

@@ -10,8 +10,9 @@ Run by hand from the repository root after changing this script, and commit what
 It needs Debian's python3-pil and python3-numpy. The build never runs it. Every random choice
 comes from a fixed seed, so a second run writes the same bytes.
 
-The board pictures are 24-bit BMP files (bitmap resources); everything else is 8-bit RGBA PNG
-without a gAMA chunk (the program's "PNG" resources).
+The board pictures are 8-bit RGB PNG files, which the program shows exactly as stored (no gamma
+correction); everything else is 8-bit RGBA PNG without a gAMA chunk. All are the program's "PNG"
+resources. The board pictures are kept compressed in the executable and decoded once at load.
 """
 
 import argparse
@@ -75,10 +76,10 @@ class Board:
 
 BOARDS = [
     # file, resource id, board
-    ("board19.bmp", 132, Board("board19", 19, 856, 920, 23, 26, False)),
-    ("board13.bmp", 133, Board("board13", 13, 590, 630, 23, 26, False)),
-    ("board19_large.bmp", 188, Board("board19_large", 19, 1482, 1600, 41, 41, True)),
-    ("board13_large.bmp", 189, Board("board13_large", 13, 1009, 1091, 41, 41, True)),
+    ("board19.png", 132, Board("board19", 19, 856, 920, 23, 26, False)),
+    ("board13.png", 133, Board("board13", 13, 590, 630, 23, 26, False)),
+    ("board19_large.png", 188, Board("board19_large", 19, 1482, 1600, 41, 41, True)),
+    ("board13_large.png", 189, Board("board13_large", 13, 1009, 1091, 41, 41, True)),
 ]
 
 
@@ -372,10 +373,10 @@ def received_move_marker(width, height):
 # The list of images.
 
 def images():
-    """(file name, resource id, kind, maker) for every image, board pictures first."""
+    """(file name, resource id, kind, maker) for every image, board pictures (kind BOARD) first."""
     items = []
     for seed, (name, rid, board) in enumerate(BOARDS):
-        items.append((name, rid, "BITMAP", lambda b=board, s=seed: make_board(b, 1000 + s)))
+        items.append((name, rid, "BOARD", lambda b=board, s=seed: make_board(b, 1000 + s)))
     items += [
         ("stone_white_45.png", 140, "PNG", lambda: stone(45, False)),
         ("stone_black_45.png", 141, "PNG", lambda: stone(45, True)),
@@ -392,10 +393,7 @@ def images():
 
 
 def save(img, path):
-    if path.endswith(".bmp"):
-        img.save(path, "BMP")
-    else:
-        img.save(path, "PNG", optimize=True)
+    img.save(path, "PNG", optimize=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -528,7 +526,7 @@ def main():
     for name, rid, kind, make in images():
         img = make()
         save(img, os.path.join(target, name))
-        if kind == "BITMAP":
+        if kind == "BOARD":
             pictures[os.path.splitext(name)[0]] = img
         else:
             pngs[rid] = img

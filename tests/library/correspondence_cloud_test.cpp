@@ -1,0 +1,314 @@
+// Correspondence through a shared folder: the registry of folders, files and their times, and
+// two programs with their own data folders playing through one shared folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <thread>
+
+#include "core/common/string_table.h"
+#include "core/storage/settings_record.h"
+#include "library/correspondence/board_mail.h"
+#include "library/correspondence/cloud_exchange.h"
+#include "library/correspondence/cloud_registry.h"
+#include "library/correspondence/cloud_settings_dialog.h"
+#include "library/game_opening.h"
+#include "shell/board/board_timer.h"
+#include "support/clipboard_lock.h"
+#include "support/dialog_driver.h"
+#include "support/mail_player.h"
+#include "support/message_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+void Touch(const std::wstring& path, int daysAgo) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= static_cast<ULONGLONG>(daysAgo) * 86400ULL * 10000000ULL;
+    FILETIME then{t.LowPart, t.HighPart};
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFileTime(file, nullptr, nullptr, &then);
+    CloseHandle(file);
+}
+
+// Dates the file seconds after time (file times count whole seconds, and quick writes run ahead).
+void DateAfter(const std::wstring& path, const CloudTimeSlot& time, int seconds) {
+    SYSTEMTIME st{time.year, time.month, 0, time.day, time.hour, time.minute, time.second, 0};
+    FILETIME stamp;
+    SystemTimeToFileTime(&st, &stamp);
+    ULARGE_INTEGER t{{stamp.dwLowDateTime, stamp.dwHighDateTime}};
+    t.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ULL;
+    stamp = {t.LowPart, t.HighPart};
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    SetFileTime(file, nullptr, nullptr, &stamp);
+    CloseHandle(file);
+}
+
+// A user in front of the file dialog that dialog 290 opens (from a second thread): types answer
+// and confirms.
+void AnswerFileDialog(DWORD thread, const std::wstring& answer) {
+    HWND found = nullptr;
+    for (int i = 0; i < 200 && !found; ++i) {
+        Sleep(50);
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM param) CALLBACK -> BOOL {
+                wchar_t name[32] = L"", caption[64] = L"";
+                GetClassNameW(window, name, 32);
+                GetWindowTextW(window, caption, 64);
+                if (std::wstring(name) != L"#32770" || !IsWindowVisible(window) ||
+                    std::wstring(caption) == L"クラウド設定")
+                    return TRUE;
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+    }
+    if (!found) return;
+    Sleep(200);
+    HWND box = GetDlgItem(found, 0x47C);
+    if (!box) box = GetDlgItem(found, 0x480);
+    if (box) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer.c_str()));
+    PostMessageW(found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+}  // namespace
+
+TEST(CloudRegistry, AWeekBackCrossesMonthsYearsAndLeapDays) {
+    struct Case {
+        CloudTimeSlot from, to;
+    } cases[] = {
+        {{2023, 3, 3, 10, 0, 0}, {2023, 2, 24, 10, 0, 0}}, {{2024, 3, 3}, {2024, 2, 25}},
+        {{2024, 1, 5}, {2023, 12, 29}},                   {{2000, 3, 4}, {2000, 2, 26}},
+        {{2023, 5, 8}, {2023, 5, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SubtractWeek(c.from), c.to) << c.from.year << "-" << int(c.from.month);
+}
+
+// Folders and files are found again in any letter case; a name that would leave the folder or
+// break the file pattern is never registered, and a game's name becomes a plain file name.
+TEST(CloudRegistry, NamesStayInsideTheirFolder) {
+    TempFolder shared;
+    CloudRegistry registry;
+    const int32_t id = registry.NewFileId(shared.path() + L"第1局.nextmove");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(registry.NewFileId(shared.path() + L"第1局.NEXTMOVE"), id);
+    EXPECT_EQ(registry.AddFolder(shared.path()), id >> 16);
+    EXPECT_EQ(*registry.FilePath(id, false), shared.path() + L"第1局");
+    for (const wchar_t* bad : {L"..", L"..\\x.nextmove", L"a:b.nextmove", L"*.nextmove", L"c/d.nextmove", L"NUL"})
+        EXPECT_EQ(registry.AddFile(id >> 16, bad), 0) << bad;
+    EXPECT_EQ(CloudGameFileName(L"..\\第2局:*"), L".._第2局__.nextmove");
+
+    // A damaged data file's name is checked again before any path is made from it.
+    registry.Record(id)->fileName = L"..\\..\\outside.nextmove";
+    EXPECT_FALSE(registry.FilePath(id, true));
+    // A released binding frees its time slot for the next file.
+    registry.Record(id)->fileName = L"第1局.nextmove";
+    registry.RecordFileTime(id);
+    shared.write(L"第1局.nextmove", "x");
+    registry.RecordFileTime(id);
+    const int slot = registry.Record(id)->timeSlot;
+    ASSERT_GE(slot, 0);
+    registry.Release(id);
+    EXPECT_EQ(registry.Record(id), nullptr);
+    EXPECT_EQ(registry.AllocSlot(), slot);
+}
+
+// A file seen for the first time is changed until a clean read records it; its own write is
+// not; a finished game's file a week old is unbound and deleted, a game's file the user chose
+// keeps its name.
+TEST(CloudRegistry, ChangesStalenessAndTheUsersChoice) {
+    TempFolder shared;
+    CloudRegistry registry;
+    const std::wstring path = shared.write(L"mine.nextmove", "x");
+    const int32_t id = registry.NewFileId(path);
+    EXPECT_TRUE(registry.IsFileChanged(id));
+    EXPECT_TRUE(registry.IsFileChanged(id)) << "not read yet";
+    registry.RecordFileTime(id);
+    EXPECT_FALSE(registry.IsFileChanged(id));
+    ASSERT_TRUE(WriteCloudMoveFile(registry, id, 0, 0, "again"));
+    EXPECT_TRUE(registry.IsFileChanged(id)) << "a rewrite within the same second";
+    registry.RecordFileTime(id);
+    EXPECT_FALSE(registry.IsStale(id));
+    Touch(path, 6);
+    registry.RecordFileTime(id);
+    EXPECT_FALSE(registry.IsStale(id));
+    Touch(path, 8);
+    registry.RecordFileTime(id);
+    EXPECT_TRUE(registry.IsStale(id));
+
+    EXPECT_EQ(registry.SyncFileName(id, L"第1局"), 0);
+    EXPECT_EQ(*registry.Record(id)->fileName, L"mine.nextmove") << "the chosen file exists";
+    DeleteFileW(path.c_str());
+    registry.SyncFileName(id, L"第1局");
+    EXPECT_EQ(*registry.Record(id)->fileName, L"第1局.nextmove");
+}
+
+namespace {
+
+class CloudPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        static bool loaded = false;
+        if (!loaded) PreloadStrings();
+        loaded = true;
+        saved_ = Settings;
+        Settings = SettingsRecord{};
+        Settings.lastModeAndGroup = (ModeMail << 16) | 0;
+        Settings.noUnsentWarning = 1;
+        MessageRecorder::Clear();
+    }
+    void TearDown() override {
+        Settings = saved_;
+        PollPause = 0;
+    }
+    // Binds a new game of player to the shared file; the user plays black on blackSide.
+    void Bind(Player& player, bool blackSide) {
+        GameEntry entry;
+        entry.name = L"第1局";
+        entry.gameType = 1;
+        entry.komi = 6.5f;
+        entry.blackMember = player.Member(blackSide ? L"Kuro" : L"Kuro");
+        entry.whiteMember = player.Member(L"Shiro");
+        entry.cloudFlags = CloudSetUp | CloudUseFolder;
+        entry.cloudFileId = CloudOf(player.Library()).NewFileId(shared.path() + L"第1局.nextmove");
+        ASSERT_NE(entry.cloudFileId, 0);
+        ASSERT_TRUE(player.Library().games->AddGameEntry(entry, false));
+        OpenGame(player.Library(), *player.board, entry.id);
+        player.Library().games->CountMailAndCloudGames();
+        player.board->cloudGameCount = static_cast<int16_t>(player.Library().CloudGameCount());
+        ASSERT_EQ(player.board->cloudGameCount, 1);
+    }
+    // One poll of the board timer after a while without input.
+    bool Poll(Player& player) {
+        IdleSeconds = 10;
+        SecondsSincePoll = 5;
+        PollPause = 0;
+        return player.board->PollCloudFiles(false);
+    }
+
+    SettingsRecord saved_;
+    TempFolder shared;
+    ClipboardLock clipboard;
+};
+
+}  // namespace
+
+// Ten moves with a capture and a review line: after each move the other side's record
+// matches, nothing is read twice, no side reads its own write back, and a half-written file
+// is never taken.
+TEST_F(CloudPlay, TwoProgramsPlayThroughOneSharedFolder) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    Player white(L"Shiro", L"Kuro", L"kuro@example.com");
+    Bind(black, true);
+    Bind(white, false);
+    const std::pair<int, int> moves[] = {{3, 3}, {3, 4}, {2, 4}, {15, 15}, {4, 4},
+                                         {15, 3}, {3, 5}, {16, 16}, {10, 10}, {5, 5}};
+    for (int n = 1; n <= 10; ++n) {
+        Player& mover = n % 2 ? black : white;
+        Player& reader = n % 2 ? white : black;
+        ASSERT_TRUE(mover.board->PlayMove(moves[n - 1].first, moves[n - 1].second)) << n;
+        mover.Command(32807);
+        ASSERT_TRUE(MessageRecorder::messages.empty()) << n << " " << MessageRecorder::messages[0].text.c_str();
+        EXPECT_FALSE(Poll(mover)) << n << ": its own write is not read back";
+        EXPECT_TRUE(Poll(reader)) << n;
+        ASSERT_EQ(reader.Moves(), mover.Moves()) << n;
+        EXPECT_EQ(reader.board->gameEntry->lastReceivedMove, n);
+        EXPECT_FALSE(Poll(reader)) << n << ": nothing is read twice";
+        ASSERT_TRUE(MessageRecorder::messages.empty()) << n << " " << MessageRecorder::messages[0].text.c_str();
+    }
+    EXPECT_EQ(white.board->pointGrid[GridIndex(3, 4)].stone, StoneEmpty) << "captured by move 7";
+    EXPECT_EQ(black.board->pointGrid[GridIndex(3, 4)].stone, StoneEmpty);
+
+    // A review line: black tries another move 8 and sends it; white's program reads the review
+    // file into a branch and deletes it.
+    for (int i = 0; i < 3; ++i) black.board->StepBack(false);
+    MessageRecorder::answers = {IDYES};  // a branch
+    ASSERT_TRUE(black.board->PlayMove(9, 9));
+    ASSERT_EQ(black.board->pathDepth, 1);
+    MessageRecorder::Clear();
+    black.Command(32846);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((shared.path() + L"第1局-B*.nextmove").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    EXPECT_FALSE(Poll(black)) << "the own colour's review file is left alone";
+    const std::wstring mainLine = white.Moves();
+    Poll(white);
+    EXPECT_EQ(white.Moves(), mainLine);
+    EXPECT_EQ(FindFirstFileW((shared.path() + L"第1局-B*.nextmove").c_str(), &found), INVALID_HANDLE_VALUE);
+    CKifuSequence* child = white.board->mainSequence->childSlots[1];
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->firstMove, 8);
+    ASSERT_GE(child->entryCount, 1);
+    EXPECT_EQ(child->At(0).x, 9);
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+
+    // A writer stopped half-way leaves its temporary file, or a file cut short: neither is taken.
+    const std::wstring gameFile = shared.path() + L"第1局.nextmove";
+    std::string whole = ReadFileBytes(gameFile);
+    CloudTimeSlot last;
+    ASSERT_TRUE(CloudFileTime(gameFile, last));
+    shared.write(L"~第1局.nextmove.tmp", whole.substr(0, whole.size() / 2));
+    shared.write(L"第1局.nextmove", whole.substr(0, whole.size() - 6));
+    DateAfter(gameFile, last, 2);
+    EXPECT_TRUE(Poll(black));
+    EXPECT_EQ(black.board->mainSequence->LastNumber(), 10);
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+    EXPECT_EQ(PollPause, 120);
+    // Once whole, it is read (it adds nothing new here) and then left alone.
+    shared.write(L"第1局.nextmove", whole);
+    DateAfter(gameFile, last, 4);
+    EXPECT_TRUE(Poll(black));
+    EXPECT_FALSE(Poll(black));
+    EXPECT_EQ(black.board->mainSequence->LastNumber(), 10);
+
+    // The time-slot files hold their 1000 slots.
+    for (Player* p : {&black, &white})
+        EXPECT_EQ(ReadFileBytes(p->folder.path() + L"CloudTime00.dat").size(), 16020u);
+}
+
+// Dialog 290 driven as a user: an existing file is chosen and kept through the name sync; a
+// new file is named after the game, and the user is told so; "クラウド利用を停止" ends the binding.
+TEST_F(CloudPlay, TheSettingsDialogKeepsTheUsersFile) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    const std::wstring chosen = shared.write(L"相手から.nextmove", "");
+    GameEntry copy;
+    copy.name = L"第1局";
+    const DWORD thread = GetCurrentThreadId();
+    auto run = [&](WORD button, const std::wstring& answer, WORD end, std::wstring* shownName) {
+        std::thread user([&] { AnswerFileDialog(thread, answer); });
+        OnDialog(L"クラウド設定", [&](HWND dialog) {
+            SendMessageW(dialog, WM_COMMAND, button, 0);
+            wchar_t text[MAX_PATH] = L"";
+            GetDlgItemTextW(dialog, 1014, text, MAX_PATH);
+            if (shownName) *shownName = text;
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+            PostMessageW(dialog, WM_COMMAND, end, 0);
+        });
+        const bool changed = ShowCloudSettingsDialog(copy, black.Library(), black.board.get(), black.host, copy.name);
+        user.join();
+        return changed;
+    };
+    std::wstring shown;
+    ASSERT_TRUE(run(1004, chosen, IDOK, &shown));
+    EXPECT_EQ(shown, L"相手から.nextmove");
+    ASSERT_NE(copy.cloudFileId, 0);
+    EXPECT_EQ(*CloudOf(black.Library()).FilePath(copy.cloudFileId, true), chosen);
+    // The group's games are brought in step with their names: the chosen file stays.
+    copy.cloudFlags = CloudSetUp | CloudUseFolder;
+    ASSERT_TRUE(black.Library().games->AddGameEntry(copy, false));
+    CleanUpCloudGames(black.Library());
+    EXPECT_EQ(*CloudOf(black.Library()).FilePath(copy.cloudFileId, true), chosen);
+
+    // A new file under another name: the game's name is taken, and said.
+    ASSERT_TRUE(run(1003, shared.path() + L"別名.nextmove", IDOK, &shown));
+    EXPECT_EQ(shown, L"第1局.nextmove");
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_EQ(MessageRecorder::messages[0].text, L"新しいファイルは対局名に合わせて「第1局.nextmove」とします。");
+
+    ASSERT_TRUE(run(1004, chosen, 1179, nullptr));
+    EXPECT_EQ(copy.cloudFileId, 0);
+}
