@@ -12,66 +12,15 @@
 #include "core/storage/data_folder.h"
 #include "library/member_dialogs.h"
 #include "resources/resource.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-// Steps run one per tick of a thread timer, inside whatever modal loop is running; a step
-// that returns false is tried again on the next tick.
-struct Script {
-    static inline std::vector<std::function<bool()>> steps;
-    static inline size_t next = 0;
-    static void Start(std::vector<std::function<bool()>> s) {
-        steps = std::move(s);
-        next = 0;
-        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
-            if (next < steps.size() && steps[next]()) ++next;
-            if (next >= steps.size()) KillTimer(nullptr, id);
-        });
-    }
-};
-
-// A dialog of this thread with the caption (tests run side by side in other processes, whose
-// dialogs have the same captions), or null.
-HWND OwnDialog(const wchar_t* caption) {
-    struct Search {
-        const wchar_t* caption;
-        HWND found;
-    } search{caption, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            wchar_t kind[16] = {}, title[64] = {};
-            GetClassNameW(window, kind, 16);
-            GetWindowTextW(window, title, 64);
-            if (std::wstring(kind) != L"#32770" || std::wstring(title) != s->caption) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::vector<std::wstring> Column(HWND view, int column) {
-    std::vector<std::wstring> texts;
-    const int rows = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; ++row) {
-        wchar_t text[200] = {};
-        LVITEMW item = {};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 200;
-        SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 std::vector<int> Ids(HWND view) {
     std::vector<int> ids;
-    for (const std::wstring& text : Column(view, 1)) ids.push_back(std::stoi(text));
+    for (const std::wstring& text : ListColumn(view, 1)) ids.push_back(std::stoi(text));
     return ids;
 }
 
@@ -128,21 +77,21 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
     HWND view = nullptr;
     HWND list = nullptr;
     std::vector<std::wstring> question;
-    Script::Start({
+    DialogScript::Start({
         [&] {
-            list = OwnDialog(L"対局メンバーリスト");
+            list = FindThreadDialog(L"対局メンバーリスト");
             if (!list) return false;
             view = GetDlgItem(list, IDC_MEMBER_LIST);
             // Newest first; no member 0 and no external-record player.
             EXPECT_EQ(Ids(view), (std::vector<int>{7, 5, 4, 2, 1}));
-            EXPECT_EQ(Column(view, 3), (std::vector<std::wstring>{L"山田", L"a@x", L"y@x", L"", L""}));
-            EXPECT_EQ(Column(view, 4)[2], L"2019/12/31");
+            EXPECT_EQ(ListColumn(view, 3), (std::vector<std::wstring>{L"山田", L"a@x", L"y@x", L"", L""}));
+            EXPECT_EQ(ListColumn(view, 4)[2], L"2019/12/31");
             ClickHeader(view, 1);
             EXPECT_EQ(Ids(view), (std::vector<int>{1, 2, 4, 5, 7}));
             ClickHeader(view, 2);
-            EXPECT_EQ(Column(view, 2), (std::vector<std::wstring>{L"一般", L"一般", L"一般", L"自分", L"対局者"}));
+            EXPECT_EQ(ListColumn(view, 2), (std::vector<std::wstring>{L"一般", L"一般", L"一般", L"自分", L"対局者"}));
             ClickHeader(view, 3);
-            EXPECT_EQ(Column(view, 3), (std::vector<std::wstring>{L"", L"", L"a@x", L"y@x", L"山田"}));
+            EXPECT_EQ(ListColumn(view, 3), (std::vector<std::wstring>{L"", L"", L"a@x", L"y@x", L"山田"}));
             ClickHeader(view, 4);
             EXPECT_EQ(Ids(view), (std::vector<int>{4, 1, 5, 2, 7}));
             ClickHeader(view, 0);
@@ -153,7 +102,7 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
             return true;
         },
         [&] {
-            HWND member = OwnDialog(L"対局者設定");
+            HWND member = FindThreadDialog(L"対局者設定");
             if (!member) return false;
             wchar_t number[16] = {};
             GetDlgItemTextW(member, IDC_MEMBER_NUMBER, number, 16);
@@ -168,7 +117,7 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
             return true;
         },
         [&] {
-            if (OwnDialog(L"対局者設定")) return false;
+            if (FindThreadDialog(L"対局者設定")) return false;
             EXPECT_EQ(Ids(view), (std::vector<int>{2, 1, 4, 5, 7, 8}));
             EXPECT_EQ(SendMessageW(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 5);
             SelectRowOf(view, 5);
@@ -183,7 +132,7 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
         },
     });
     ShowMemberListDialog(table, nullptr, nullptr, 16);
-    ASSERT_EQ(Script::next, Script::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     const MemberRecord* added = table.GetMember(8, MemberMaskAll);
     EXPECT_EQ(added->name, L"新人");
     EXPECT_EQ(added->type, MemberOpponent);
@@ -196,15 +145,15 @@ TEST_F(MemberDialogs, ListSortsByEachColumnAddsAndDeletes) {
 
 TEST_F(MemberDialogs, MemberBecomesAnAliasOfAChosenName) {
     std::vector<std::wstring> offered;
-    Script::Start({
+    DialogScript::Start({
         [&] {
-            HWND member = OwnDialog(L"対局者設定");
+            HWND member = FindThreadDialog(L"対局者設定");
             if (!member) return false;
             PostMessageW(member, WM_COMMAND, MAKEWPARAM(IDC_MEMBER_MAKE_ALIAS, BN_CLICKED), 0);
             return true;
         },
         [&] {
-            HWND names = OwnDialog(L"元の名前選択");
+            HWND names = FindThreadDialog(L"元の名前選択");
             if (!names) return false;
             HWND box = GetDlgItem(names, IDC_MEMBER_NAMES);
             const int count = static_cast<int>(SendMessageW(box, LB_GETCOUNT, 0, 0));
@@ -224,8 +173,8 @@ TEST_F(MemberDialogs, MemberBecomesAnAliasOfAChosenName) {
             return true;
         },
         [&] {
-            if (OwnDialog(L"元の名前選択")) return false;
-            HWND member = OwnDialog(L"対局者設定");
+            if (FindThreadDialog(L"元の名前選択")) return false;
+            HWND member = FindThreadDialog(L"対局者設定");
             wchar_t second[64] = {};
             GetDlgItemTextW(member, IDC_MEMBER_MAIL, second, 64);
             EXPECT_STREQ(second, L"安藤");
@@ -235,7 +184,7 @@ TEST_F(MemberDialogs, MemberBecomesAnAliasOfAChosenName) {
     });
     MemberRecord* yamada = table.GetMemberForUpdate(4, false, MemberMaskAll);
     EXPECT_EQ(ShowMemberDialog(table, yamada, nullptr, nullptr, 16), 4);
-    ASSERT_EQ(Script::next, Script::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     // Existing members without an alias, other than the one edited.
     EXPECT_EQ(offered, (std::vector<std::wstring>{L"白石さん", L"黒石さん", L"安藤"}));
     EXPECT_EQ(yamada->aliasOf, 5);

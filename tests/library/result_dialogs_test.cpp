@@ -16,61 +16,11 @@
 #include "library/result_log.h"
 #include "library/result_log_host.h"
 #include "resources/resource.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-// Steps run one per tick of a thread timer, inside whatever modal loop is running; a step
-// that returns false is tried again on the next tick.
-struct Script {
-    static inline std::vector<std::function<bool()>> steps;
-    static inline size_t next = 0;
-    static void Start(std::vector<std::function<bool()>> s) {
-        steps = std::move(s);
-        next = 0;
-        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
-            if (next < steps.size() && steps[next]()) ++next;
-            if (next >= steps.size()) KillTimer(nullptr, id);
-        });
-    }
-};
-
-// A dialog of this thread with the caption, or null.
-HWND OwnDialog(const wchar_t* caption) {
-    struct Search {
-        const wchar_t* caption;
-        HWND found;
-    } search{caption, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            wchar_t kind[16] = {}, title[64] = {};
-            GetClassNameW(window, kind, 16);
-            GetWindowTextW(window, title, 64);
-            if (std::wstring(kind) != L"#32770" || std::wstring(title) != s->caption) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::vector<std::wstring> Column(HWND view, int column) {
-    std::vector<std::wstring> texts;
-    const int rows = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; ++row) {
-        wchar_t text[200] = {};
-        LVITEMW item = {};
-        item.iSubItem = column;
-        item.pszText = text;
-        item.cchTextMax = 200;
-        SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        texts.push_back(text);
-    }
-    return texts;
-}
 
 std::wstring ItemText(HWND dialog, int id) {
     wchar_t text[256] = {};
@@ -188,38 +138,38 @@ TEST_F(ResultDialogs, FilterTallySortAndDeleteSeveralRecords) {
     Add(L"四", L"赤井", L"黒田", 3, 0);     // jigo
     log.FreeRecords(-1);
     HWND list = nullptr, view = nullptr;
-    Script::Start({
+    DialogScript::Start({
         [&] {
-            list = OwnDialog(L"対局記録リスト");
+            list = FindThreadDialog(L"対局記録リスト");
             if (!list) return false;
             view = GetDlgItem(list, IDC_RESULT_LIST);
             EXPECT_EQ(ItemText(list, IDC_RESULT_GROUPS), L"囲碁クラブ");
-            EXPECT_EQ(Column(view, 1), (std::vector<std::wstring>{L"一", L"二", L"三", L"四"}));
+            EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"一", L"二", L"三", L"四"}));
             // Without a filter the tally is Black's.
             EXPECT_EQ(Tally(list), (std::vector<std::wstring>{L"1", L"2", L"1"}));
             Choose(list, IDC_RESULT_PLAYER, L"黒田");
-            EXPECT_EQ(Column(view, 1), (std::vector<std::wstring>{L"一", L"二", L"四"}));
+            EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"一", L"二", L"四"}));
             EXPECT_EQ(Tally(list), (std::vector<std::wstring>{L"2", L"0", L"1"}));
             Choose(list, IDC_RESULT_PLAYER, L"＜全ての黒番＞");
             ClickHeader(view, 5);
-            EXPECT_EQ(Column(view, 1), (std::vector<std::wstring>{L"四", L"一", L"三", L"二"}));
+            EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"四", L"一", L"三", L"二"}));
             ClickHeader(view, 5);  // the same column again: the other way round
-            EXPECT_EQ(Column(view, 1), (std::vector<std::wstring>{L"二", L"三", L"一", L"四"}));
+            EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"二", L"三", L"一", L"四"}));
             ClickHeader(view, 1);  // another column keeps the direction
-            EXPECT_EQ(Column(view, 1), (std::vector<std::wstring>{L"四", L"二", L"三", L"一"}));
+            EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"四", L"二", L"三", L"一"}));
             SelectRows(view, {1, 3});  // 二 and 一: the tally counts only these
             MessageRecorder::answers.push_back(IDYES);
             PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_DELETE, BN_CLICKED), 0);
             return true;
         },
         [&] {
-            EXPECT_EQ(Column(view, 1), (std::vector<std::wstring>{L"四", L"三"}));
+            EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"四", L"三"}));
             PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;
         },
     });
     log.ShowListDialog();
-    ASSERT_EQ(Script::next, Script::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     ASSERT_EQ(MessageRecorder::messages.size(), 1u);
     EXPECT_EQ(MessageRecorder::messages[0].text, L"選択中の対局記録を削除して良いですか？");
     // The list file was written as the dialog closed.
@@ -233,15 +183,15 @@ TEST_F(ResultDialogs, FilterTallySortAndDeleteSeveralRecords) {
 TEST_F(ResultDialogs, ThreeChosenGamesAddSkipAndOkStoreTheFirstAndThird) {
     library.chosen = {5, 6, 7};
     HWND list = nullptr;
-    Script::Start({
+    DialogScript::Start({
         [&] {
-            list = OwnDialog(L"対局記録リスト");
+            list = FindThreadDialog(L"対局記録リスト");
             if (!list) return false;
             PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD, BN_CLICKED), 0);
             return true;
         },
         [&] {
-            HWND record = OwnDialog(L"対局記録");
+            HWND record = FindThreadDialog(L"対局記録");
             if (!record) return false;
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDC_RESULT_CHOOSE, BN_CLICKED), 0);
             EXPECT_EQ(ItemText(record, IDC_RESULT_GAME_NAME), L"第一局");
@@ -257,7 +207,7 @@ TEST_F(ResultDialogs, ThreeChosenGamesAddSkipAndOkStoreTheFirstAndThird) {
             SetDlgItemTextW(record, IDC_RESULT_IMPRESSIONS, L"一行目\r\n二行目");
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // 追加: stored at once
             EXPECT_EQ(ItemText(record, IDC_RESULT_GAME_NAME), L"第二局");
-            EXPECT_EQ(Column(GetDlgItem(list, IDC_RESULT_LIST), 1), std::vector<std::wstring>{L"第一局"});
+            EXPECT_EQ(ListColumn(GetDlgItem(list, IDC_RESULT_LIST), 1), std::vector<std::wstring>{L"第一局"});
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // 追加しない
             EXPECT_TRUE(IsWindow(record));
             EXPECT_EQ(ItemText(record, IDC_RESULT_GAME_NAME), L"第三局");
@@ -266,14 +216,14 @@ TEST_F(ResultDialogs, ThreeChosenGamesAddSkipAndOkStoreTheFirstAndThird) {
             return true;
         },
         [&] {
-            if (OwnDialog(L"対局記録")) return false;
-            EXPECT_EQ(Column(GetDlgItem(list, IDC_RESULT_LIST), 1), (std::vector<std::wstring>{L"第一局", L"第三局"}));
+            if (FindThreadDialog(L"対局記録")) return false;
+            EXPECT_EQ(ListColumn(GetDlgItem(list, IDC_RESULT_LIST), 1), (std::vector<std::wstring>{L"第一局", L"第三局"}));
             PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;
         },
     });
     log.ShowListDialog();
-    ASSERT_EQ(Script::next, Script::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     EXPECT_TRUE(MessageRecorder::messages.empty());
     ASSERT_TRUE(log.LoadRecords(0, 0));
     const ResultGroup& group = *log.groups[0];
@@ -294,9 +244,9 @@ TEST_F(ResultDialogs, ThreeChosenGamesAddSkipAndOkStoreTheFirstAndThird) {
 }
 
 TEST_F(ResultDialogs, RecordChecksAndTheMarginInHalfPoints) {
-    Script::Start({
+    DialogScript::Start({
         [&] {
-            HWND record = OwnDialog(L"対局記録");
+            HWND record = FindThreadDialog(L"対局記録");
             if (!record) return false;
             // Nothing entered: the name checks speak, and the dialog stays.
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -316,7 +266,7 @@ TEST_F(ResultDialogs, RecordChecksAndTheMarginInHalfPoints) {
     });
     log.SetCurrentGroup(0);
     const int slot = log.EditRecord(true, nullptr);
-    ASSERT_EQ(Script::next, Script::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     std::vector<std::wstring> texts;
     for (const auto& m : MessageRecorder::messages) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"対局名を入力して下さい。", L"黒番対局者の名前を入力して下さい。",
@@ -331,9 +281,9 @@ TEST_F(ResultDialogs, RecordChecksAndTheMarginInHalfPoints) {
 TEST_F(ResultDialogs, NewGroupIsNamedAndTheOnlyGroupDeleted) {
     log.DeleteGroup(0);
     HWND list = nullptr;
-    Script::Start({
+    DialogScript::Start({
         [&] {
-            list = OwnDialog(L"対局記録リスト");
+            list = FindThreadDialog(L"対局記録リスト");
             if (!list) return false;
             // No group: every record command is off.
             for (int id : {IDC_RESULT_ADD, IDC_RESULT_EDIT, IDC_RESULT_DELETE, IDC_RESULT_EXPORT, IDC_RESULT_DELETE_GROUP})
@@ -359,7 +309,7 @@ TEST_F(ResultDialogs, NewGroupIsNamedAndTheOnlyGroupDeleted) {
         },
     });
     log.ShowListDialog();
-    ASSERT_EQ(Script::next, Script::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     std::vector<std::wstring> texts;
     for (const auto& m : MessageRecorder::messages) texts.push_back(m.text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"グループ名を入力してください。", L"表示中のグループを削除して良いですか？"}));

@@ -119,6 +119,8 @@ TEST_F(StatusHost, WarningOnTheReviewBoardLiesTwentyTwoPixelsLower) {
 TEST(Notices, ClosingNotesCountdownAndPlacement) {
     HWND first = ShowNotice(5, nullptr, L"%s を保存しました。", L"対局");
     ASSERT_NE(first, nullptr);
+    // The test's own ticks stand for the seconds: a real tick on a slow machine would count too.
+    KillTimer(first, NoticeTimerId);
     EXPECT_EQ(ItemText(first, 711), L"対局 を保存しました。");
     EXPECT_EQ(ItemText(first, 710), L"5 秒後に自動的に閉じます。");
     wchar_t caption[64];

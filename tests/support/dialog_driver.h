@@ -3,7 +3,11 @@
 #pragma once
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 // The dialog of this thread with the caption, or null. Only this thread's windows are looked
 // at: test programs run side by side on one desktop, each with dialogs of the same captions.
@@ -25,6 +29,37 @@ inline HWND FindThreadDialog(const wchar_t* caption) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// Steps run one per tick of a thread timer, inside whatever modal loop is running; a step
+// that returns false is tried again on the next tick.
+struct DialogScript {
+    static inline std::vector<std::function<bool()>> steps;
+    static inline size_t next = 0;
+    static void Start(std::vector<std::function<bool()>> s) {
+        steps = std::move(s);
+        next = 0;
+        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
+            if (next < steps.size() && steps[next]()) ++next;
+            if (next >= steps.size()) KillTimer(nullptr, id);
+        });
+    }
+};
+
+// The texts of one column of a list view, row by row.
+inline std::vector<std::wstring> ListColumn(HWND view, int column) {
+    std::vector<std::wstring> texts;
+    const int rows = static_cast<int>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        wchar_t text[200] = {};
+        LVITEMW item = {};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = 200;
+        SendMessageW(view, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 template <typename Body>
