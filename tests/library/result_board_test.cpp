@@ -14,26 +14,13 @@
 #include "library/library_tables.h"
 #include "library/result_log.h"
 #include "resources/resource.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 #include "support/real_main_window.h"
 
 namespace {
 
 constexpr int PlaySlot = 1;
-
-// Steps run one per tick of a thread timer inside the modal loop that is running.
-struct Steps {
-    static inline std::vector<std::function<bool()>> steps;
-    static inline size_t next = 0;
-    static void Start(std::vector<std::function<bool()>> s) {
-        steps = std::move(s);
-        next = 0;
-        SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
-            if (next < steps.size() && steps[next]()) ++next;
-            if (next >= steps.size()) KillTimer(nullptr, id);
-        });
-    }
-};
 
 HWND ThreadDialog(const wchar_t* caption) {
     struct Search {
@@ -87,7 +74,7 @@ TEST_F(ResultBoard, ShowGameOpensTheRecordsGameByItsName) {
         }
     }  // written as it goes
     MessageRecorder::Clear();
-    Steps::Start({
+    DialogScript::Start({
         [&] {
             HWND list = ThreadDialog(L"対局記録リスト");
             if (!list) return false;
@@ -109,7 +96,7 @@ TEST_F(ResultBoard, ShowGameOpensTheRecordsGameByItsName) {
         },
     });
     SendMessageW(window, WM_COMMAND, 32907, 0);
-    ASSERT_EQ(Steps::next, Steps::steps.size());
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
     ASSERT_EQ(MessageRecorder::messages.size(), 1u);
     EXPECT_EQ(MessageRecorder::messages[0].caption, L"対局結果");
     EXPECT_EQ(MessageRecorder::messages[0].text, L"次の対局データは見つかりませんでした。\r\n消えた局");
