@@ -195,7 +195,10 @@ HANDLER(ToggleFinishedGroupView) {
     board.ToggleFinishedGroupView();
     return Done;
 }
-HANDLER(MoveGameToFinishedGroup) { return Done; }
+HANDLER(MoveGameToFinishedGroup) {
+    board.library().MoveGameToFinishedGroup(board);
+    return Done;
+}
 HANDLER(ToggleReviewWindow) { return Done; }
 HANDLER(OpenOrCloseReview) { return Done; }
 
