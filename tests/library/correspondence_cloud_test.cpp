@@ -14,6 +14,7 @@
 #include "library/correspondence/cloud_settings_dialog.h"
 #include "library/game_opening.h"
 #include "shell/board/board_timer.h"
+#include "resources/resource.h"
 #include "support/clipboard_lock.h"
 #include "support/dialog_driver.h"
 #include "support/mail_player.h"
@@ -225,7 +226,12 @@ TEST_F(CloudPlay, TwoProgramsPlayThroughOneSharedFolder) {
     // A review line: black tries another move 8 and sends it; white's program reads the review
     // file into a branch and deletes it.
     for (int i = 0; i < 3; ++i) black.board->StepBack(false);
-    MessageRecorder::answers = {IDYES};  // a branch
+    black.board->addFromClick = 1;  // as a click on the board sets it
+    OnDialog(L"検討手順の追加・挿入", [](HWND dialog) {  // a branch
+        const bool allowed = IsWindowEnabled(GetDlgItem(dialog, IDC_ADD_DEFAULT));
+        EXPECT_TRUE(allowed);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(allowed ? IDC_ADD_DEFAULT : IDCANCEL, BN_CLICKED), 0);
+    });
     ASSERT_TRUE(black.board->PlayMove(9, 9));
     ASSERT_EQ(black.board->pathDepth, 1);
     MessageRecorder::Clear();
@@ -244,6 +250,15 @@ TEST_F(CloudPlay, TwoProgramsPlayThroughOneSharedFolder) {
     EXPECT_EQ(child->firstMove, 8);
     ASSERT_GE(child->entryCount, 1);
     EXPECT_EQ(child->At(0).x, 9);
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+    // The same review sent again joins that branch instead of standing beside it.
+    black.Command(32846);
+    Poll(white);
+    EXPECT_EQ(FindFirstFileW((shared.path() + L"第1局-B*.nextmove").c_str(), &found), INVALID_HANDLE_VALUE);
+    int branches = 0;
+    for (int s = 1; s <= MaxChildSlot; ++s) branches += white.board->mainSequence->ChildInSlot(s) != nullptr;
+    EXPECT_EQ(branches, 1);
+    EXPECT_EQ(white.Moves(), mainLine);
     EXPECT_TRUE(MessageRecorder::messages.empty());
 
     // A writer stopped half-way leaves its temporary file, or a file cut short: neither is taken.
