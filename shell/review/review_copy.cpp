@@ -80,6 +80,7 @@ void CopyGameToReviewBoard(CGoStory* review, int32_t mode, int32_t group, int32_
         review->mainSequence = review->baseSequence;
         review->pathDepth = 0;
     }
+    review->copiedGameId = -1;
     if (mode == ModeBook) {
         review->gameEntry = nullptr;
         review->currentGameId = -1;
@@ -101,6 +102,10 @@ void CopyGameToReviewBoard(CGoStory* review, int32_t mode, int32_t group, int32_
     review->shownMove = shown;
     review->firstShownMove = -1;
 
+    review->copiedGroup = group;
+    review->copiedGameId = gameId;
+    review->copiedLastMove = review->lastMoveOfLine;
+    review->NumberBranches(review->mainSequence);
     review->ShowGameInfo(review->gameEntry);
     SetReviewTitle(review->gameEntry ? review->gameEntry->name.c_str() : nullptr);
     review->UpdateKifuList();

@@ -191,6 +191,36 @@ TEST_F(ReviewWindowTest, MovesTriedOnTheReviewBoardLeaveTheMainGameAndItsFileAlo
     EXPECT_EQ(ReadFileBytes(GameFile()), saved);
 }
 
+// The tried line goes into the main game only when the user hands it over (32837), and only
+// while the review board still holds a copy of the main board's current game.
+TEST_F(ReviewWindowTest, ATriedLineBecomesABranchOfTheMainGameOnlyWhenHandedOver) {
+    board->SelectGroup(PlaySlot, false);
+    GameEntry entry;
+    entry.name = L"本譜";
+    ASSERT_TRUE(Library().games->AddGameEntry(entry, false));
+    Library().OpenGame(*board, entry.id);
+    for (auto [c, r] : {std::pair{3, 3}, {15, 15}, {3, 15}, {15, 3}}) ASSERT_TRUE(board->PlayMove(c, r));
+    Command(ToggleReview);
+    CGoStory* review = Review();
+    ASSERT_NE(review, nullptr);
+    EXPECT_FALSE(review->MayApplyReviewLine()) << "nothing tried yet";
+    review->StepBack(false);
+    review->StepBack(false);
+    review->branchWithoutAsking = 1;
+    ClickReview(9, 9);   // move 3 elsewhere: a branch of the copy
+    ClickReview(10, 10);
+    EXPECT_TRUE(review->MayApplyReviewLine());
+    EXPECT_EQ(board->mainSequence->highestSlot, 0);
+    SendMessageW(ReviewWindow, WM_COMMAND, 32837, 0);
+    PumpMessages();
+    EXPECT_GT(board->mainSequence->highestSlot, 0) << "the line is a branch of the main game now";
+    EXPECT_EQ(board->mainSequence->LastNumber(), 4);
+
+    // Another game on the main board: the copy is no longer its game.
+    board->SelectGroup(3, true);
+    EXPECT_FALSE(review->MayApplyReviewLine());
+}
+
 TEST_F(ReviewWindowTest, TheReviewBoardKeepsItsGameEntryWhenTheMainBoardChangesGroup) {
     SavedGameTwoBranchesDeep();
     Command(ToggleReview);
