@@ -119,14 +119,14 @@ bool BoardGameList::AddGameEntry(GameEntry& entry, bool keepId) {
     return true;
 }
 
-void BoardGameList::DeleteGameEntry(int id) {
+void BoardGameList::DeleteGameEntry(int id, bool keepExternalFile) {
     if (id < 0 || id >= MaxGameIds || !pages.Loaded(id / GamesPerPage)) return;
     std::unique_ptr<GameEntry>& slot = (*pages.pages[id / GamesPerPage])[id % GamesPerPage];
     if (!slot) return;
     if (id == 0) {
         *slot = GameEntry();
     } else {
-        if (slot->flags & GameExternal) {
+        if ((slot->flags & GameExternal) && !keepExternalFile) {
             const std::wstring external = ExternalRecordPath(currentGroup, *slot);
             if (!external.empty()) DeleteFileW(external.c_str());
         }

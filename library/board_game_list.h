@@ -49,8 +49,10 @@ public:
     // Rebuilds the sorted index from all entries (after a rename or a deletion).
     void RebuildNameIndex();
     // Removes a game and its "Game%05d.dat", releasing its shared-folder file; id 0 is emptied
-    // in place.
-    void DeleteGameEntry(int id);
+    // in place. An external record's own file goes with it unless keepExternalFile (the
+    // folder's sync drops games whose file the user renamed or took away, and never touches
+    // the user's files).
+    void DeleteGameEntry(int id, bool keepExternalFile = false);
     // Entries present among ids 1 to count-1.
     int CountGameEntries();
     // Recomputes hasMailGame and cloudGameCount.

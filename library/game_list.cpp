@@ -176,10 +176,15 @@ bool CGameList::AddCopy(const GameEntry& source, const std::wstring* newName) {
 }
 
 bool CGameList::Save(const CKifuSequence& record) {
-    bool written = current_ && SaveGameFile(folder_, record, current_->id, groupNumber_) > 0;
-    pages_.Flush(folder_, groupNumber_);
-    if (written && group_) group_->currentGame = current_->id;
-    return written;
+    if (!current_ || SaveGameFile(folder_, record, current_->id, groupNumber_) == 0) return false;
+    if (pages_.Flush(folder_, groupNumber_) > 0) {
+        // A game file that no list names would only be found again by the next game of that id.
+        const std::wstring path = GameFilePath(folder_, groupNumber_, current_->id, L"Game%05d.dat");
+        if (!path.empty()) DeleteFileW(path.c_str());
+        return false;
+    }
+    if (group_) group_->currentGame = current_->id;
+    return true;
 }
 
 void DeleteGameList(CGameList* list) {

@@ -53,8 +53,10 @@ public:
     // Adds a copy of source with strings of its own (newName when given), no shared-folder
     // binding, a free id and a unique name; raises the group's number of games. True.
     bool AddCopy(const GameEntry& source, const std::wstring* newName);
-    // Writes record as the game file of the current entry, then the changed pages; remembers
-    // the game as the group's last game. True when the game file was written.
+    // Writes record as the game file of the current entry, then, only when that succeeded, the
+    // changed pages; remembers the game as the group's last game. True when both were written.
+    // After a failure the group's files are as they were: the caller drops the list without
+    // closing it.
     bool Save(const CKifuSequence& record);
 
     GroupRecord* group() const { return group_; }

@@ -10,6 +10,8 @@
 #include "core/common/string_table.h"
 #include "core/storage/settings_record.h"
 #include "library/board_game_list.h"
+#include "library/copy_move.h"
+#include "library/external_sync.h"
 #include "library/game_combo.h"
 #include "library/game_list_rows.h"
 #include "library/game_opening.h"
@@ -172,9 +174,8 @@ void SetGroupButtons(HWND dialog, ListDialog& d) {
     const bool editing = EditingAllowed(d);
     const bool external = ExternalGroup(d);
     EnableWindow(GetDlgItem(dialog, ProtectButton), editing);
-    // Synchronising an external-record group and copying games come with their own features.
-    EnableWindow(GetDlgItem(dialog, EditButton), editing && !external);
-    EnableWindow(GetDlgItem(dialog, CopyButton), FALSE);
+    EnableWindow(GetDlgItem(dialog, EditButton), editing);
+    EnableWindow(GetDlgItem(dialog, CopyButton), editing && !external);
     EnableWindow(GetDlgItem(dialog, SgfButton), editing && !external);
     SetDlgItemTextW(dialog, EditButton, LoadStringObject(external ? StringSync : StringEdit).c_str());
 }
@@ -297,6 +298,42 @@ void ClearShownGame(ListDialog& d) {
     board.recordChangeCount = 0;
 }
 
+// The board shows the scratch game on an empty record (after the current game went).
+void ShowScratchGame(ListDialog& d) {
+    CIgoBoard& board = *d.board;
+    Games(d).currentId = board.currentGameId = 0;
+    Games(d).currentEntry = board.gameEntry = Games(d).GetScratchGameEntry();
+    board.ClearKifu();
+    board.SetupPosition(false);
+    board.Render();
+    board.UpdateKifuList();
+    board.ShowTurn(board.lastMoveOfLine + 1);
+    board.ShowGameInfo(board.gameEntry);
+    board.recordChangeCount = 0;
+}
+
+// The selected games go to the copy and move dialog; the list then shows the group as it is.
+void OnCopy(HWND dialog, ListDialog& d) {
+    const std::vector<int> ids = SelectedIds(dialog, d);
+    if (ids.empty()) return;
+    if (ShowCopyMoveDialog(*d.library, *d.board, d.board->currentGroup, dialog, ids) <= 0) return;
+    if (d.board->currentGameId < 0) ShowScratchGame(d);
+    d.chosenId = -1;
+    RefillRows(dialog, d);
+    EnableDelete(dialog, d);
+    if (Settings.gameComboEnabled) d.library->FillGameCombo(*d.board);
+}
+
+// An external-record group is brought in step with its folder at once.
+void OnSync(HWND dialog, ListDialog& d) {
+    if (!SyncExternalGroupNow(*d.library, *d.board, d.board->currentGroup)) return;
+    if (d.board->currentGameId < 0) ClearShownGame(d);
+    d.chosenId = -1;
+    RefillRows(dialog, d);
+    EnableDelete(dialog, d);
+    d.library->FillGameCombo(*d.board);
+}
+
 // From the last selected row up: a protected game is passed over without a word, every other
 // is asked about by its own name, and No ends the command with the rest kept.
 void OnDelete(HWND dialog, ListDialog& d) {
@@ -395,7 +432,11 @@ INT_PTR OnCommand(HWND dialog, ListDialog& d, WPARAM wParam) {
         if (HIWORD(wParam) == CBN_SELCHANGE) OnGroupChanged(dialog, d);
         return TRUE;
     case ProtectButton: OnProtect(dialog, d); return TRUE;
-    case EditButton: OnEdit(dialog, d); return TRUE;
+    case EditButton:
+        if (ExternalGroup(d)) OnSync(dialog, d);
+        else OnEdit(dialog, d);
+        return TRUE;
+    case CopyButton: OnCopy(dialog, d); return TRUE;
     case SgfButton: OnSaveSgf(dialog, d); return TRUE;
     case DeleteButton: OnDelete(dialog, d); return TRUE;
     case HelpButton: ShowContextHelp(); return TRUE;
@@ -465,5 +506,6 @@ bool ShowGameListDialog(LibraryTables& library, CIgoBoard& board, HWND owner, co
     if (result == 1 && !options.output && d.chosenId >= 0 && d.chosenId != board.currentGameId)
         opened = SwitchToChosenGame(d);
     if (board.isMainBoard && board.gameEntry) board.gameProtected = board.gameEntry->isProtected != 0;
+    UpdateMoveToFinishedFlag(library, board);
     return opened;
 }

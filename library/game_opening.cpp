@@ -2,6 +2,7 @@
 
 #include "core/formats/kifu_file_read.h"
 #include "core/storage/game_file.h"
+#include "library/copy_move.h"
 #include "library/external_record_path.h"
 #include "library/game_combo.h"
 #include "library/library_sgf_access.h"
@@ -92,7 +93,9 @@ bool OpenGame(LibraryTables& library, CIgoBoard& board, int id) {
     if (board.currentGameId < 0 || !library.games || !library.games->GetGameEntry(board.currentGameId, false))
         return false;
     board.mailMovePending = 0;
-    if (!LoadGame(library, board, board.currentGameId)) {
+    const bool read = LoadGame(library, board, board.currentGameId);
+    UpdateMoveToFinishedFlag(library, board);
+    if (!read) {
         ShowEmptyRecord(board);
         return false;
     }

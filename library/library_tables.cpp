@@ -2,7 +2,9 @@
 
 #include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
+#include "library/copy_move.h"
 #include "library/correspondence/cloud_exchange.h"
+#include "library/external_sync.h"
 #include "library/game_combo.h"
 #include "library/game_list_dialog.h"
 #include "library/game_opening.h"
@@ -166,5 +168,21 @@ void LibraryTables::ShowResultLog(CIgoBoard& board) {
     }
     resultLog_->ShowListDialog();
 }
+
+ExternalSyncState& LibraryTables::ExternalSync() {
+    if (!externalSync) externalSync = std::make_shared<ExternalSyncState>();
+    return *externalSync;
+}
+
+void LibraryTables::SyncNextExternalGroup(CIgoBoard& board) { ::SyncNextExternalGroup(*this, board); }
+
+void LibraryTables::SyncEmptyExternalGroup(CIgoBoard& board) {
+    if (!games || !games->currentGroup || !(games->currentGroup->typeFlags & GroupExternal)) return;
+    if (games->CountGameEntries() == 0) SyncExternalGroupNow(*this, board, games->currentSlot);
+}
+
+bool LibraryTables::MoveGameToFinishedGroup(CIgoBoard& board) { return ::MoveGameToFinishedGroup(*this, board); }
+
+void LibraryTables::UpdateMoveToFinishedFlag(CIgoBoard& board) { ::UpdateMoveToFinishedFlag(*this, board); }
 
 std::unique_ptr<BoardLibrary> MakeLibraryTables() { return std::make_unique<LibraryTables>(); }

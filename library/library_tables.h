@@ -12,6 +12,7 @@
 #include "shell/board/board_library.h"
 
 struct CorrespondenceState;
+struct ExternalSyncState;
 
 class LibraryTables : public BoardLibrary {
 public:
@@ -60,6 +61,14 @@ public:
     bool SendSgfByClipboard(CIgoBoard& board) override;
     bool CheckMailOverdue(CIgoBoard& board) override;
     bool PollCloudFiles(CIgoBoard& board, bool forced) override;
+    // External-folder sync and the copy and move of games (library/external_sync.cpp,
+    // library/copy_move.cpp).
+    void SyncNextExternalGroup(CIgoBoard& board) override;
+    void SyncEmptyExternalGroup(CIgoBoard& board) override;
+    bool MoveGameToFinishedGroup(CIgoBoard& board) override;
+    void UpdateMoveToFinishedFlag(CIgoBoard& board) override;
+    // The snapshots of the external-record groups, made on first use.
+    ExternalSyncState& ExternalSync();
     bool WriteCloudSgf(CIgoBoard& board) override;
     void OpenCloudNextMoveFile(CIgoBoard& board) override;
 
@@ -71,6 +80,7 @@ public:
     // The correspondence exchange's state with the shared folders of this data folder
     // (library/correspondence/correspondence_state.h), made on first use.
     std::shared_ptr<CorrespondenceState> correspondence;
+    std::shared_ptr<ExternalSyncState> externalSync;
 
 private:
     std::unique_ptr<BoardResultHost> resultHost_;

@@ -195,7 +195,10 @@ HANDLER(ToggleFinishedGroupView) {
     board.ToggleFinishedGroupView();
     return Done;
 }
-HANDLER(MoveGameToFinishedGroup) { return Done; }
+HANDLER(MoveGameToFinishedGroup) {
+    board.library().MoveGameToFinishedGroup(board);
+    return Done;
+}
 HANDLER(ToggleReviewWindow) { return Done; }
 HANDLER(OpenOrCloseReview) { return Done; }
 
@@ -231,20 +234,45 @@ HANDLER(Pass) {
     board.PlayPass();
     return Done;
 }
-HANDLER(EditComment) { return Done; }
-HANDLER(SetMarkAtClick) { return Done; }
-HANDLER(EditSelectedMark) { return Done; }
-HANDLER(DeleteSelectedEntry) { return Done; }
-HANDLER(CreateBranchAtClick) { return Done; }
-HANDLER(CopyStonesToNewBranch) { return Done; }
-HANDLER(DeleteBranch) { return Done; }
-HANDLER(ApplyReviewAsBranch) { return Done; }
+HANDLER(EditComment) {
+    board.EditComment();
+    return Done;
+}
+HANDLER(SetMarkAtClick) {
+    board.SetMarkAtClick();
+    return Done;
+}
+HANDLER(EditSelectedMark) {
+    board.EditSelectedMark();
+    return Done;
+}
+HANDLER(DeleteSelectedEntry) {
+    board.DeleteSelectedEntry();
+    return Done;
+}
+HANDLER(CreateBranchAtClick) {
+    const int id = LOWORD(wParam);
+    board.CreateBranchAtClick(id == 32816 ? 0 : id == 32817 ? 1 : 2);
+    return Done;
+}
+HANDLER(CopyStonesToNewBranch) {
+    board.CopyStonesToNewBranch();
+    return Done;
+}
+HANDLER(DeleteBranch) {
+    board.DeleteBranchCommand();
+    return Done;
+}
+HANDLER(ApplyReviewAsBranch) {
+    board.ApplyReviewAsBranch(nullptr);
+    return Done;
+}
 HANDLER(OpenKifuFixDialog) {
     board.OpenKifuFixDialog();
     return Done;
 }
 HANDLER(EditElapsedTime) {
-    board.EditElapsedTime();
+    if (board.EditElapsedTime()) board.ShowElapsedTime(board.mainSequence);
     return Done;
 }
 HANDLER(PlayAtContextPoint) {

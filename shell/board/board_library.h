@@ -91,6 +91,14 @@ public:
     virtual void SelectGameInCombo(CIgoBoard& board) { (void)board; }
     // Brings the next external-record group in step with its folder. The base does nothing.
     virtual void SyncNextExternalGroup(CIgoBoard& board) { (void)board; }
+    // The current group was just selected: an external-record group with no games takes them
+    // from its folder at once. The base does nothing.
+    virtual void SyncEmptyExternalGroup(CIgoBoard& board) { (void)board; }
+    // Command 32819: moves the open game into the finished-games group of the board's mode.
+    // False when nothing was moved. The base moves nothing.
+    virtual bool MoveGameToFinishedGroup(CIgoBoard& board) { (void)board; return false; }
+    // Sets the board's canMoveToFinished from its open game and function mode.
+    virtual void UpdateMoveToFinishedFlag(CIgoBoard& board) { (void)board; }
 
     // Command 32801: the member list dialog. The base has no members to list.
     virtual void ShowMemberList(CIgoBoard& board) { (void)board; }

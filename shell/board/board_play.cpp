@@ -35,15 +35,6 @@ int CountMoves(const CKifuSequence& sequence) {
 
 void CIgoBoard::NotifyProtectedGame() { SetStatusText(L"%s", LoadStringObject(StringProtectedGame).c_str()); }
 
-CIgoBoard::AddSequenceChoice CIgoBoard::ChooseAddSequence() {
-    AddSequenceChoice choice;
-    choice.kind = AskYesNoOwned(ownerWindow ? ownerWindow : hostWindow, L"分岐の追加",
-                                L"分岐として追加しますか？\n「いいえ」を選ぶと参考手順として追加します。")
-                      ? SequenceBranch
-                      : SequenceReference;
-    return choice;
-}
-
 // Sets the elapsed time of a new main-line move from the game's activity time.
 void CIgoBoard::StampElapsedTime(KifuEntry& entry) {
     if (!isMainBoard || pathDepth != 0 || !gameEntry) return;
@@ -165,6 +156,7 @@ bool CIgoBoard::PlayMove(int column, int row) {
     if (!target) return false;
     if (contextMenuSource == 2) {
         AddBranchToList(nullptr, target, target->parent ? target->parent->FindLinkBySlot(target->slotInParent) : nullptr);
+        NumberBranches(mainSequence);
         shownMove = -1;
         ShowTurn(lastMoveOfLine + 1);
         return true;
@@ -205,6 +197,8 @@ bool CIgoBoard::RecordMove(CKifuSequence& target, int column, int row, const Add
         KifuEntry* link = target.parent ? target.parent->FindLinkBySlot(target.slotInParent) : nullptr;
         if (link && target.entryCount == 1) AddBranchToList(stored, &target, link);
         else SelectListEntry(&target, stored);
+        NumberBranches(mainSequence);
+        ApplyAnswerTags(mainSequence, nullptr);
         ShowTurn(lastMoveOfLine + 1);
         return true;
     }

@@ -22,6 +22,7 @@
 class CMainBottons;
 class CSubButtons;
 class CKifuList;
+struct CommentAnswer;
 
 // One coordinate label: its text and the box it is centred in (board window pixels).
 struct StripLabel {
@@ -196,7 +197,7 @@ public:
     void ToggleBranchRows();
     // A click on the stone of a move: its row is selected, the stone ringed.
     void SelectCurrentEntry(int column, int row, int moveNumber);
-    // Edits a mark entry (double click on its row). Nothing until the mark dialog exists.
+    // Edits a mark entry through the mark dialog (double click on its row).
     virtual void EditMarkEntry(KifuEntry* entry);
     // Sets the items of the record tree's pop-up menu (submenu 1 of menu 150) for the selection.
     void SetRecordMenuStates(HMENU menu);
@@ -216,9 +217,25 @@ public:
         int answerKind = 0;
         std::wstring comment;
     };
-    // Asks how a move at an earlier shown move is added. The default asks a yes/no question
-    // (Yes: a branch, No: a reference sequence) until the add-sequence dialog replaces it.
+    // Asks how a move at an earlier shown move is added: the add-sequence dialog (143).
     virtual AddSequenceChoice ChooseAddSequence();
+    // Dialog 143 over owner: false when cancelled; otherwise choice (1 branch, 2 reference
+    // sequence, 3 pass branch) and the first stone's comment with its kind. The branch choice
+    // is allowed with addFromClick or addAfterLast, the reference choice with addFromClick or
+    // without addAfterLast.
+    bool AskAddSequence(HWND owner, CommentAnswer& answer, int& choice);
+    // Command 32793: the selected move's comment in dialog 136 (a branch's first move also
+    // sets its link's comment and answer kind).
+    void EditComment();
+    // Dialog 154 for a new mark (currentType 0) or a change of entry's mark; label in: the
+    // current letter or label text, out: the letter or text chosen. The MarkType, 0 cancelled.
+    int AskMark(int currentType, const KifuEntry* entry, HWND owner, std::wstring& label, const PointCell* cell);
+    // Command 32830: a mark at the point the board's pop-up menu was opened on.
+    void SetMarkAtClick();
+    // Command 32854: EditMarkEntry on the record tree's selected entry.
+    void EditSelectedMark();
+    // Command 32857: the record tree's selected entry deleted.
+    void DeleteSelectedEntry();
     // Checks and records a stone at (column, row): appended to the shown line, or the first
     // move of a new branch or reference sequence when an earlier move is shown. True when a
     // move or a new sequence was recorded; a refusal changes nothing.
@@ -260,6 +277,35 @@ public:
     // The stone cursor for board-window pixel (x, y): the colour that would be played there, small
     // when the board is shown at 40 % of its picture or less; null to keep the current cursor.
     HCURSOR CursorAtPoint(int x, int y);
+
+    // --- Branch editing (board_branches.cpp) ---
+
+    // Branch numbers, unique ids and move flags of sequence's tree; for the main sequence the
+    // mark count is stored and the panel boxes updated. Returns the marks of the tree.
+    int NumberBranches(CKifuSequence* sequence);
+    // The answer tags of the first comments of sequence's branches onto their links.
+    void ApplyAnswerTags(CKifuSequence* sequence, KifuEntry* link);
+    // Commands 32816 (mode 0), 32817 (1) and 32877 (2): a new branch or reference sequence at
+    // the point the board's pop-up menu was opened on.
+    void CreateBranchAtClick(int mode);
+    // Command 32832: the moves from the selected one to the end of the line copied into a new
+    // branch or reference sequence.
+    void CopyStonesToNewBranch();
+    // Command 32837. On the review board: its shown line goes to the main board. On the main
+    // board with a line: stored as a branch where it leaves the main line, merged with the
+    // branches there.
+    void ApplyReviewAsBranch(CKifuSequence* line);
+    // Command 32834: asks, then deletes the shown branch.
+    void DeleteBranchCommand();
+    // Removes branch with its link entry and rows; the parent's move is shown.
+    void DeleteBranch(CKifuSequence* branch);
+    // Folds branch (a child of the main sequence, just built) into the branches at its first
+    // move; the entry to select, or null.
+    KifuEntry* MergeSequence(CKifuSequence* branch);
+    // The first comment of the shown line's innermost sequence that holds "[&", or null.
+    const wchar_t* FindTaggedComment();
+    // The elapsed totals of sequence in the status bar (nothing when both are 0).
+    void ShowElapsedTime(CKifuSequence* sequence);
 
     // --- Handicap stones (board_handicap.cpp) ---
 
@@ -432,6 +478,7 @@ public:
     POINT contextPoint = {-1, -1};     // board point of the right click that opened the menu
     uint8_t addFromClick = 0, addAfterLast = 0;
     uint8_t branchWithoutAsking = 0;   // a move at an earlier shown move starts a branch at once
+    uint8_t bookPlayInput = 0;         // Go-book input: answer tags are written "&G:", ...
     int16_t hideCoordinatesCopy = 0;
     HFONT stripFont = nullptr;          // the coordinate strips' font, made again for another height
     int32_t stripFontHeight = 0;

@@ -1,5 +1,6 @@
 #include "shell/files/board_read_host.h"
 
+#include "core/record/branch_editing.h"
 #include "shell/board/igo_board.h"
 
 void BoardReadHost::ShowWarning(const wchar_t* text) { board_.ShowWarning(L"%s", text); }
@@ -16,6 +17,16 @@ void BoardReadHost::RecordRead(GameEntry& entry, int, int nextMove, bool) {
         windowBoard->SelectEntry(windowBoard->GetEntryOnPath(nextMove - 1), true);
     }
 }
+
+void BoardReadHost::NumberBranches(CKifuSequence& main) {
+    if (auto* windowBoard = dynamic_cast<CIgoBoard*>(&board_)) {
+        windowBoard->NumberBranches(&main);
+        return;
+    }
+    board_.markCount = ::NumberBranches(main, board_.recordChangeCount);
+}
+
+void BoardReadHost::ApplyAnswerTags(CKifuSequence& main) { ::ApplyAnswerTags(main, nullptr); }
 
 bool BoardReadHost::SetBoardSize(bool is13x13) {
     auto* windowBoard = dynamic_cast<CIgoBoard*>(&board_);

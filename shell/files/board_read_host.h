@@ -20,6 +20,9 @@ public:
     void SetBoardEntry(GameEntry* entry) override { board_.gameEntry = entry; }
     // A window board sizes itself through CIgoBoard::SetBoardSize (strips and host follow).
     bool SetBoardSize(bool is13x13) override;
+    // Branch numbers, ids and the mark count; the answer tags of the branches' first comments.
+    void NumberBranches(CKifuSequence& main) override;
+    void ApplyAnswerTags(CKifuSequence& main) override;
     // Shows the end of the main line: position rebuilt with numbers, drawn, turn shown.
     void RecordRead(GameEntry& entry, int mode, int nextMove, bool store) override;
 

@@ -68,6 +68,7 @@ void CIgoBoard::SelectGroup(int slot, bool openLastGame) {
     currentGroup = slot;
     currentGameId = gameId;
     gameEntry = gameId >= 0 ? GetGameEntry(gameId, false) : nullptr;
+    if (isMainBoard) library_->SyncEmptyExternalGroup(*this);
     cloudGameCount = static_cast<int16_t>(library_->CloudGameCount());
     library_->GroupTypesPresent(groupTypesPresent, canMoveToFinished);
     ShowGameInfo(nullptr);

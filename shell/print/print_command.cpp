@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int StringPrintFailed = 17010, StringPrintCaption = 17011;
+constexpr int StringPrintFailed = 17017, StringPrintCaption = 17018;
 constexpr int AnyMemberType = 15;
 
 int LastMoveOf(const CKifuSequence* sequence) {

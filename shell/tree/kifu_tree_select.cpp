@@ -212,6 +212,3 @@ void CIgoBoard::OnBoardDoubleClick(HWND window, int x, int y) {
     Render();
     UpdateCommandStates();
 }
-
-// The mark dialog edits the entry; until it exists a double click on a mark row does nothing.
-void CIgoBoard::EditMarkEntry(KifuEntry*) {}

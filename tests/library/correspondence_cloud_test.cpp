@@ -17,6 +17,7 @@
 #include "library/game_opening.h"
 #include "library/game_settings_dialog.h"
 #include "shell/board/board_timer.h"
+#include "resources/resource.h"
 #include "support/clipboard_lock.h"
 #include "support/dialog_driver.h"
 #include "support/mail_player.h"
@@ -228,7 +229,12 @@ TEST_F(CloudPlay, TwoProgramsPlayThroughOneSharedFolder) {
     // A review line: black tries another move 8 and sends it; white's program reads the review
     // file into a branch and deletes it.
     for (int i = 0; i < 3; ++i) black.board->StepBack(false);
-    MessageRecorder::answers = {IDYES};  // a branch
+    black.board->addFromClick = 1;  // as a click on the board sets it
+    OnDialog(L"検討手順の追加・挿入", [](HWND dialog) {  // a branch
+        const bool allowed = IsWindowEnabled(GetDlgItem(dialog, IDC_ADD_DEFAULT));
+        EXPECT_TRUE(allowed);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(allowed ? IDC_ADD_DEFAULT : IDCANCEL, BN_CLICKED), 0);
+    });
     ASSERT_TRUE(black.board->PlayMove(9, 9));
     ASSERT_EQ(black.board->pathDepth, 1);
     MessageRecorder::Clear();

@@ -27,3 +27,34 @@ TEST(BoardRead, ARecordFileShowsItsLastPosition) {
     ASSERT_EQ(board.warnings.size(), 1u);
     EXPECT_EQ(board.mainSequence->entryCount, 7);  // a refused file changes nothing
 }
+
+TEST(BoardRead, BranchesOfARecordFileAreNumberedAndTakeTheirAnswerTags) {
+    TempFolder folder;
+    TestBoard board;
+    BoardReadHost host(board);
+    std::wstring path = folder.write(
+        L"tags.sgf", "(;FF[4]CA[UTF-8]SZ[19];B[aa];W[bb](;B[cc];W[dd]LB[ef:A])(;B[ee]C[!正解:good];W[ff])"
+                     "(;B[gg]C[&V:maybe]))");
+    ASSERT_TRUE(ReadKifuFile(board, host, path.c_str(), KifuReadScratch, nullptr));
+    CKifuSequence& main = *board.mainSequence;
+    int kinds[3] = {};
+    int numbers[3] = {};
+    int links = 0;
+    for (int p = 0; p < main.entryCount && links < 3; ++p) {
+        const KifuEntry& e = main.At(p);
+        if (e.kind != KindLink) continue;
+        CKifuSequence* child = main.ChildOfLink(e);
+        ASSERT_NE(child, nullptr);
+        EXPECT_GT(child->uniqueId, 0);
+        EXPECT_EQ(child->branchNumber, e.branchNumber);
+        kinds[links] = e.detail;
+        numbers[links++] = e.branchNumber;
+    }
+    ASSERT_EQ(links, 2);
+    EXPECT_EQ(kinds[0], AnswerCorrect);
+    EXPECT_EQ(kinds[1], AnswerVariation);
+    EXPECT_EQ(numbers[0], 1);
+    EXPECT_EQ(numbers[1], 2);
+    EXPECT_EQ(main.FindByNumber(2)->linkFlags & LinkFlagsBranchMask, SequenceBranch);
+    EXPECT_EQ(board.markCount, 1);
+}

@@ -346,7 +346,7 @@ TEST(PrintDocument, RefusedDocumentIsReportedNotPrinted) {
     MemoryDC dc;  // a display DC starts no document
     EXPECT_FALSE(PrintDocumentOnDC(board, dc.get(), Options(1, 0), SampleTexts()));
     ASSERT_EQ(MessageRecorder::messages.size(), 1u);
-    EXPECT_EQ(MessageRecorder::messages[0].text, LoadStringObject(17010));
+    EXPECT_EQ(MessageRecorder::messages[0].text, LoadStringObject(17017));
 }
 
 TEST(PrintFormat, FirstNumberTypedIsReadAsANumberOfAtLeastOne) {
