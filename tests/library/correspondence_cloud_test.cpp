@@ -254,6 +254,15 @@ TEST_F(CloudPlay, TwoProgramsPlayThroughOneSharedFolder) {
     ASSERT_GE(child->entryCount, 1);
     EXPECT_EQ(child->At(0).x, 9);
     EXPECT_TRUE(MessageRecorder::messages.empty());
+    // The same review sent again joins that branch instead of standing beside it.
+    black.Command(32846);
+    Poll(white);
+    EXPECT_EQ(FindFirstFileW((shared.path() + L"第1局-B*.nextmove").c_str(), &found), INVALID_HANDLE_VALUE);
+    int branches = 0;
+    for (int s = 1; s <= MaxChildSlot; ++s) branches += white.board->mainSequence->ChildInSlot(s) != nullptr;
+    EXPECT_EQ(branches, 1);
+    EXPECT_EQ(white.Moves(), mainLine);
+    EXPECT_TRUE(MessageRecorder::messages.empty());
 
     // A writer stopped half-way leaves its temporary file, or a file cut short: neither is taken.
     const std::wstring gameFile = shared.path() + L"第1局.nextmove";
