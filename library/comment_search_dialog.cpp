@@ -15,7 +15,9 @@
 #include "library/library_tables.h"
 #include "resources/resource.h"
 #include "shell/board/comment_search_hooks.h"
+#include "shell/board/go_story.h"
 #include "shell/board/igo_board.h"
+#include "shell/review/review_window.h"
 #include "shell/help/help_context.h"
 
 namespace {
@@ -42,6 +44,7 @@ struct Session {
     int replaceCursor = -1;
     std::vector<CommentSearchHit> hits;
     WNDPROC editProc = nullptr;
+    GameEntry entryCopy;  // the shown hit's entry on a board that reads another board's list
 };
 Session Current;
 
@@ -57,16 +60,15 @@ const LVITEMW& NoSelection() {
     return none;
 }
 
-// The library whose games the board shows: its own, or the main board's for a board without
-// one.
+// The library whose games the board shows: the main board's list for any other board (the
+// review board reads through it and holds no list of its own that could lag behind), else the
+// board's own.
 LibraryTables* LibraryOf(CIgoBoard& board) {
-    auto* own = dynamic_cast<LibraryTables*>(&board.library());
-    if (own && own->games) return own;
-    if (MainBoard && MainBoard != &board) {
+    if (!board.isMainBoard && MainBoard && MainBoard != &board) {
         auto* main = dynamic_cast<LibraryTables*>(&MainBoard->library());
         if (main && main->games) return main;
     }
-    return own;
+    return dynamic_cast<LibraryTables*>(&board.library());
 }
 
 HWND Item(int id) { return GetDlgItem(Current.window, id); }
@@ -122,7 +124,27 @@ std::vector<std::wstring> HistoryToStore() {
     return keys;
 }
 
+// The board's record is no longer the copy of the main board's game it may have held.
+void ForgetCopiedGame(CIgoBoard& board) {
+    board.copiedGameId = -1;
+    if (ReviewRecord && ReviewRecord->board == &board) ReviewRecord->hasEntryCopy = false;
+}
+
+// A board that shows another board's games points at an entry of its own, never into that
+// board's list, which may be reloaded while the hit is shown.
+GameEntry* EntryCopyFor(CIgoBoard& board, const GameEntry& entry) {
+    GameEntry* copy = &Current.entryCopy;
+    if (ReviewRecord && ReviewRecord->board == &board) {
+        copy = &ReviewRecord->entryCopy;
+        ReviewRecord->hasEntryCopy = true;
+    }
+    *copy = entry;
+    copy->note.reset();
+    return copy;
+}
+
 void ShowEmptyRecord(CIgoBoard& board) {
+    ForgetCopiedGame(board);
     board.ClearKifu();
     board.SetupPosition(false);
     board.Render();
@@ -237,7 +259,9 @@ void OpenHit(int row) {
     CIgoBoard& board = *Current.board;
     LibraryTables& library = *Current.library;
     GameEntry* entry = library.games->GetGameEntry(hit.gameId, false);
-    const bool same = entry && board.gameEntry == entry && board.currentGameId == hit.gameId;
+    const bool same = entry && board.gameEntry && board.currentGameId == hit.gameId &&
+                      (board.gameEntry == entry || board.gameEntry == &Current.entryCopy ||
+                       (ReviewRecord && board.gameEntry == &ReviewRecord->entryCopy));
     if (!same) {
         if (!entry) return;
         // A game of the main board's own that was changed is kept before another replaces it.
@@ -247,8 +271,10 @@ void OpenHit(int row) {
             if (!LoadGame(library, board, hit.gameId)) return;
         } else {
             board.ClearKifu();
-            if (!ReadGameRecord(library, board, *entry)) return;
-            board.gameEntry = entry;
+            ForgetCopiedGame(board);
+            const bool read = ReadGameRecord(library, board, *entry);
+            board.gameEntry = read ? EntryCopyFor(board, *entry) : nullptr;
+            if (!read) return;
             board.handicapCount = board.mainSequence->handicapCount;
             board.displayOffset = board.mainSequence->displayOffset;
         }
@@ -356,6 +382,7 @@ void FitList(HWND dialog) {
 // The window is gone: the changed history is written, history and hits are freed.
 void EndSession() {
     CIgoBoard* owner = Current.board;
+    if (owner && owner->gameEntry == &Current.entryCopy) owner->gameEntry = nullptr;
     Current.window = nullptr;
     PopHelpContext(owner && owner->isMainBoard, DialogId);
     // A history that cannot be written is lost: the old file stays as it was.

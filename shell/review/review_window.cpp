@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "shell/board/board_library.h"
 #include "shell/board/board_timer.h"
+#include "shell/board/comment_search_hooks.h"
 #include "shell/board/go_story.h"
 #include "shell/buttons/tooltip_table.h"
 #include "shell/help/help_context.h"
@@ -143,6 +144,8 @@ void ShowReviewWindow(bool toggle) {
         return;
     }
     if (!record.shown) {
+        // The comment search belongs to what the board showed before.
+        if (CloseCommentSearch && record.board) CloseCommentSearch(*record.board);
         ShowWindow(record.window, SW_SHOWNORMAL);
         record.shown = true;
     } else if (IsIconic(record.window)) {
@@ -154,6 +157,7 @@ void ShowReviewWindow(bool toggle) {
 void HideReviewWindow() {
     if (!ReviewRecord || !ReviewRecord->window) return;
     ReviewWindowRecord& record = *ReviewRecord;
+    if (CloseCommentSearch && record.board) CloseCommentSearch(*record.board);
     ShowWindow(record.window, SW_HIDE);
     record.shown = false;
     KillTimer(record.window, ReviewTimerId);
@@ -181,6 +185,7 @@ void DestroyReviewWindow() {
     if (!ReviewRecord) return;
     ReviewWindowRecord* record = ReviewRecord;
     if (record->window) KillTimer(record->window, ReviewTimerId);
+    if (CloseCommentSearch && record->board) CloseCommentSearch(*record->board);
     if (record->board) record->board->gameEntry = nullptr;
     if (record->window) DestroyWindow(record->window);
     if (ReviewWindow == record->window) ReviewWindow = nullptr;

@@ -16,6 +16,9 @@
 #include "library/comment_search_dialog.h"
 #include "library/comment_search_source.h"
 #include "library/library_tables.h"
+#include "shell/board/review_link.h"
+#include "shell/buttons/button_box.h"
+#include "shell/review/review_window.h"
 #include "support/board_host.h"
 #include "support/dialog_driver.h"
 #include "support/kifu_builders.h"
@@ -353,6 +356,66 @@ TEST_F(CommentSearchDialog, OnlyGamesChangedSinceTheLastSearchAreReadAgain) {
     Toggle();
     Search(L"新しい");
     EXPECT_EQ(Column(2), std::vector<std::wstring>{L"新しい手"});
+}
+
+// On the real review window: its "コメントを検索" button opens the dialog owned by that window
+// over the main board's group; a hit shown there gets the review board's own entry and leaves
+// the main game alone; hiding the review window closes the dialog.
+class ReviewCommentSearch : public RealMainWindow {
+protected:
+    void SetUp() override {
+        InstallReviewWindow(MakeLibraryTables);
+        RealMainWindow::SetUp();
+        Settings.autoSaveWithoutAsking = 1;
+        Settings.reviewWindowRect.width = 0;
+        Settings.separateReviewWindow = 1;
+        LibraryCommentSource::ForgetKept();
+    }
+    void TearDown() override {
+        RealMainWindow::TearDown();
+        SetReviewWindowHooks(nullptr);
+    }
+    void Command(WPARAM id) {
+        SendMessageW(window, WM_COMMAND, id, 0);
+        PumpMessages();
+    }
+};
+
+TEST_F(ReviewCommentSearch, TheReviewBoardsButtonOpensTheSearchOverTheMainGroup) {
+    auto& library = static_cast<LibraryTables&>(board->library());
+    GameEntry entry;
+    entry.name = L"鑑賞局";
+    ASSERT_TRUE(library.games->AddGameEntry(entry, false));
+    SaveGameFile(library.folder(), *Record(4, {{3, L"ここが妙手"}}), entry.id, board->currentGroup);
+    const int mainGame = board->currentGameId;
+    Command(32823);
+    ASSERT_NE(ReviewRecord, nullptr);
+    CGoStory* review = ReviewRecord->board;
+    ASSERT_NE(review, nullptr);
+    HWND button = GetDlgItem(review->mainButtons->window, 32903);
+    ASSERT_NE(button, nullptr);
+    SendMessageW(review->mainButtons->window, WM_COMMAND, MAKEWPARAM(32903, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    HWND dialog = CommentSearchWindow();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), ReviewWindow);
+    SetDlgItemTextW(dialog, 1076, L"妙手");
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_EQ(ListColumn(GetDlgItem(dialog, 1005), 2), std::vector<std::wstring>{L"ここが妙手"});
+    HWND list = GetDlgItem(dialog, 1005);
+    RECT box = {LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&box));
+    const LPARAM at = MAKELPARAM(box.left + 4, (box.top + box.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(review->currentGameId, entry.id);
+    EXPECT_EQ(review->shownMove, 3);
+    EXPECT_EQ(review->gameEntry, &ReviewRecord->entryCopy);
+    EXPECT_EQ(review->copiedGameId, -1);
+    EXPECT_EQ(board->currentGameId, mainGame);
+    Command(32823);
+    EXPECT_EQ(CommentSearchWindow(), nullptr);
 }
 
 }  // namespace
