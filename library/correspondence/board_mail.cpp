@@ -122,8 +122,14 @@ public:
         return true;
     }
     bool UserPlaysBlack(const GameEntry& entry) override { return UserIsBlack(library_, entry); }
-    // Branches that are the same line are not merged yet: the received one stays as it came.
-    KifuEntry* MergeSequence(CKifuSequence&, KifuEntry&) override { return nullptr; }
+    // A review line received again, or one that repeats or extends a branch already there, joins
+    // that branch instead of standing beside it. Only the shown game's record can be merged.
+    KifuEntry* MergeSequence(CKifuSequence& mainLine, KifuEntry& link) override {
+        if (&mainLine != board_.mainSequence) return nullptr;
+        CKifuSequence* child = mainLine.ChildOfLink(link);
+        if (!child || child == MissingChild || !child->IsAlive()) return nullptr;
+        return board_.MergeSequence(child);
+    }
     void GameChanged(const MailReadGame& game) override {
         if (game.entry) library_.GetGameEntry(game.entry->id, true);
         ++board_.recordChangeCount;

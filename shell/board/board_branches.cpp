@@ -247,9 +247,6 @@ KifuEntry* CIgoBoard::MergeSequence(CKifuSequence* branch) {
     if (!plan.candidates) return nullptr;
     KifuEntry* ownLink = branch->parent->FindLinkBySlot(branch->slotInParent);
     switch (plan.kind) {
-    case MatchSame:
-        DeleteBranch(branch);
-        return nullptr;
     case MatchLonger: {
         CKifuSequence& deepest = *plan.deepest;
         // The moves the existing line lacks, all or none.
@@ -277,6 +274,8 @@ KifuEntry* CIgoBoard::MergeSequence(CKifuSequence* branch) {
         DeleteBranch(branch);
         return last;
     }
+    // The line is there already, whole or longer: the copy goes and the existing line is shown.
+    case MatchSame:
     case MatchPrefix: {
         DeleteBranch(branch);
         CKifuSequence* deepest = plan.deepest;
