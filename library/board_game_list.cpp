@@ -130,6 +130,7 @@ void BoardGameList::DeleteGameEntry(int id, bool keepExternalFile) {
             const std::wstring external = ExternalRecordPath(currentGroup, *slot);
             if (!external.empty()) DeleteFileW(external.c_str());
         }
+        if (slot->cloudFileId != 0 && releaseCloudFile) releaseCloudFile(slot->cloudFileId);
         if (currentEntry == slot.get()) currentEntry = nullptr;
         slot.reset();
         if (currentGroup) --currentGroup->numberOfGames;

@@ -2,6 +2,8 @@
 // scratch game 0 and a name index (a sorted part searched by bisection and a short list of
 // recent additions). Plain data; opening, showing and saving records is the board's business.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@ public:
     GameEntry* currentEntry = nullptr;
     bool hasMailGame = false;    // a game of type 1 is in the group
     int cloudGameCount = 0;      // games that use the shared folder
+    // Gives up a deleted game's shared-folder file (set by the library that knows the folders).
+    std::function<void(int32_t cloudFileId)> releaseCloudFile;
 
     // -2: the current entry; -1: the current id; else the entry of id, or null. The page is
     // read on demand; forUpdate marks it changed. The pointer stays valid until the entry is
@@ -44,9 +48,10 @@ public:
     GameEntry* FindGameEntryByName(const std::wstring& name, int excludedId);
     // Rebuilds the sorted index from all entries (after a rename or a deletion).
     void RebuildNameIndex();
-    // Removes a game and its "Game%05d.dat"; id 0 is emptied in place. An external record's own
-    // file goes with it unless keepExternalFile (the folder's sync drops games whose file the
-    // user renamed or took away, and never touches the user's files).
+    // Removes a game and its "Game%05d.dat", releasing its shared-folder file; id 0 is emptied
+    // in place. An external record's own file goes with it unless keepExternalFile (the
+    // folder's sync drops games whose file the user renamed or took away, and never touches
+    // the user's files).
     void DeleteGameEntry(int id, bool keepExternalFile = false);
     // Entries present among ids 1 to count-1.
     int CountGameEntries();

@@ -15,6 +15,9 @@
 #include "core/storage/settings_record.h"
 #include "library/board_game_list.h"
 #include "library/choice_tables.h"
+#include "library/correspondence/cloud_exchange.h"
+#include "library/correspondence/cloud_registry.h"
+#include "library/correspondence/cloud_settings_dialog.h"
 #include "library/game_combo.h"
 #include "library/game_list_dialog.h"
 #include "library/game_saving.h"
@@ -242,8 +245,8 @@ void FillStoredGame(GameEdit& edit, HWND dialog) {
     if (e.winner > 0) SetDlgItemTextW(dialog, StatusEdit, FormatGameStatus(board, &e).c_str());
     const bool mailMode = board.functionMode == ModeMail;
     EnableWindow(GetDlgItem(dialog, CloudCheck), e.id != 0 && e.gameType == 1 && mailMode);
-    CheckDlgButton(dialog, CloudCheck, mailMode && (e.cloudFlags & 0x02));
-    EnableWindow(GetDlgItem(dialog, CloudButton), FALSE);
+    CheckDlgButton(dialog, CloudCheck, mailMode && (e.cloudFlags & CloudUseFolder));
+    EnableWindow(GetDlgItem(dialog, CloudButton), e.id != 0 && mailMode && (e.cloudFlags & CloudSetUp));
     if (External(e)) SetDlgItemTextW(dialog, WarningText, LoadStringObject(StringExternalWarning).c_str());
     else if (e.isProtected) SetDlgItemTextW(dialog, WarningText, LoadStringObject(StringProtectedWarning).c_str());
 }
@@ -317,15 +320,36 @@ void SetType(GameEdit& edit, HWND dialog, int type, bool english) {
     else EnableWindow(GetDlgItem(dialog, CloudCheck), FALSE);
 }
 
+// "クラウド...": the game's shared-folder file is chosen in the shared-folder dialog, on this
+// dialog's working copy; nothing reaches the stored game before OK here.
+void OnCloudButton(GameEdit& edit, HWND dialog) {
+    GameEntry& e = edit.copy;
+    const bool confirmed =
+        ShowCloudSettingsDialog(e, *edit.library, edit.board, dialog, ItemText(dialog, NameEdit, 200));
+    if (e.cloudFileId == 0) {
+        e.cloudFlags = 0;
+        EnableWindow(GetDlgItem(dialog, CloudButton), FALSE);
+        CheckDlgButton(dialog, CloudCheck, BST_UNCHECKED);
+    } else if (confirmed) {
+        e.cloudFlags = static_cast<uint8_t>(e.cloudFlags | CloudUseFolder);
+        CheckDlgButton(dialog, CloudCheck, BST_CHECKED);
+    }
+}
+
 void OnCloudCheck(GameEdit& edit, HWND dialog) {
     GameEntry& e = edit.copy;
     if (IsDlgButtonChecked(dialog, CloudCheck)) {
-        e.cloudFlags = static_cast<uint8_t>(e.cloudFlags | (e.cloudFlags & 0x01 ? 0x02 : 0x01));
-    } else if (e.cloudFileId != 0) {
-        e.cloudFlags = static_cast<uint8_t>(e.cloudFlags & ~0x02);
-    } else {
-        e.cloudFlags = 0;
+        e.cloudFlags = static_cast<uint8_t>(e.cloudFlags | (e.cloudFlags & CloudSetUp ? CloudUseFolder : CloudSetUp));
+        EnableWindow(GetDlgItem(dialog, CloudButton), TRUE);
+        // A game without a file the registry knows goes straight on to choosing one, once
+        // this click has been handled.
+        if (!CloudOf(*edit.library).Record(e.cloudFileId))
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(CloudButton, BN_CLICKED), 0);
+        return;
     }
+    if (e.cloudFileId != 0) e.cloudFlags = static_cast<uint8_t>(e.cloudFlags & ~CloudUseFolder);
+    else e.cloudFlags = 0;
+    EnableWindow(GetDlgItem(dialog, CloudButton), (e.cloudFlags & CloudSetUp) != 0);
 }
 
 void OnProtectCheck(GameEdit& edit, HWND dialog) {
@@ -458,8 +482,16 @@ bool ApplyEdit(GameEdit& edit, HWND dialog, const std::wstring& name) {
     ApplySubject(edit, dialog, s, changed);
     Take(s.isProtected, e.isProtected, changed);
     Take(s.firstMoveShown, e.firstMoveShown, changed);
-    Take(s.cloudFlags, e.cloudFlags, changed);
-    Take(s.cloudFileId, e.cloudFileId, changed);
+    if (s.cloudFlags != e.cloudFlags || s.cloudFileId != e.cloudFileId) {
+        // Sharing stopped in the shared-folder dialog: the stored game gives its file up.
+        const int32_t oldFile = s.cloudFileId;
+        Take(s.cloudFlags, e.cloudFlags, changed);
+        Take(s.cloudFileId, e.cloudFileId, changed);
+        if (s.cloudFileId == 0) {
+            if (oldFile != 0) ReleaseCloudBinding(*edit.library, oldFile);
+            s.cloudFlags = 0;
+        }
+    }
     if (s.cloudFlags && board.mainSequence && board.mainSequence->LastNumber() > s.handicap) {
         board.SetStatusText(L"%s", LoadStringObject(StringSendMove).c_str());
         MessageBeep(MB_ICONASTERISK);
@@ -524,6 +556,7 @@ void OnCommand(GameEdit& edit, HWND dialog, WPARAM wParam) {
     case EditBlackButton: NewOrEditPlayer(edit, dialog, BlackList, true); break;
     case ReferButton: OnRefer(edit, dialog); break;
     case CloudCheck: OnCloudCheck(edit, dialog); break;
+    case CloudButton: OnCloudButton(edit, dialog); break;
     case HandicapRadio: OnHandicapRadio(edit, dialog); break;
     case EvenRadio: OnEvenRadio(edit, dialog); break;
     case HandicapList: if (code == CBN_SELCHANGE) OnHandicapChanged(edit, dialog); break;
@@ -637,7 +670,12 @@ bool ShowGameSettingsDialog(LibraryTables& library, CIgoBoard& board, HWND paren
     InitCommonControlsEx(&classes);
     const INT_PTR result = RunHelpedDialog(board.isMainBoard != 0, ResourceInstance, DialogId, parent,
                                            GameSettingsProc, reinterpret_cast<LPARAM>(&edit));
-    if (result != 1) return false;
+    if (result != 1) {
+        // A file bound in this dialog and then cancelled is given up again.
+        if (entry && edit.copy.cloudFileId != 0 && edit.copy.cloudFileId != entry->cloudFileId)
+            ReleaseCloudBinding(library, edit.copy.cloudFileId);
+        return false;
+    }
     if (!entry) ShowNewGame(edit);
     library.games->CountMailAndCloudGames();
     return true;

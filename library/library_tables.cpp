@@ -3,6 +3,7 @@
 #include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
 #include "library/copy_move.h"
+#include "library/correspondence/cloud_exchange.h"
 #include "library/external_sync.h"
 #include "library/game_combo.h"
 #include "library/game_list_dialog.h"
@@ -20,6 +21,7 @@ bool LibraryTables::LoadTables(const DataFolder& folder) {
     const bool firstStart = registry.Load(folder_);
     members.Load(folder_);
     games = std::make_unique<BoardGameList>(folder_, registry);
+    games->releaseCloudFile = [this](int32_t id) { ReleaseCloudBinding(*this, id); };
     return firstStart;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/files/board_read_host.h"
 #include "shell/help/help_context.h"
 #include "shell/board/go_story.h"
+#include "shell/board/review_link.h"
 #include "shell/buttons/tooltip_table.h"
 #include "shell/panels/status_notices.h"
 
@@ -78,6 +79,11 @@ public:
         SetHelpBoard(board_);
         board_->clipboardHasText = clipboardHasText ? 1 : 0;
         board_->UpdateCommandStates();
+        if (ReviewLink().mainActivated) ReviewLink().mainActivated();
+    }
+    // The review window goes before the main board: its board copied the main board's game.
+    void DestroyReviewWindow() override {
+        if (ReviewLink().destroy) ReviewLink().destroy();
     }
     void HelpKey() override { OnHelpKey(); }
     const wchar_t* TooltipText(UINT_PTR id) override { return ::TooltipText(id); }

@@ -60,6 +60,12 @@ void SaveCloud(LibraryTables& library) {
     if (library.correspondence && library.correspondence->cloud) library.correspondence->cloud->Save(library.folder());
 }
 
+void ReleaseCloudBinding(LibraryTables& library, int32_t id) {
+    if (id == 0) return;
+    CloudOf(library).Release(id);
+    SaveCloud(library);
+}
+
 CloudSend SendMoveToCloud(LibraryTables& library, CIgoBoard& board, MailSendJob& job, bool& repeat) {
     MailSendResult result;
     const std::wstring text = BuildFileText(job, result);

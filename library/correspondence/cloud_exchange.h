@@ -2,6 +2,7 @@
 // written into the game's file, the poll that reads the opponent's files, review files, the
 // game as an SGF file beside its file, and the clean-up of finished games' files.
 #pragma once
+#include <cstdint>
 #include <string>
 
 class CIgoBoard;
@@ -16,6 +17,9 @@ constexpr unsigned CloudSetUp = 0x01, CloudUseFolder = 0x02, CloudMailToo = 0x04
 CloudRegistry& CloudOf(LibraryTables& library);
 // Writes what changed in the registry into the data folder.
 void SaveCloud(LibraryTables& library);
+// Gives up a game's shared-folder file (its record and time slot; the file itself stays) and
+// saves the registry.
+void ReleaseCloudBinding(LibraryTables& library, int32_t id);
 
 enum class CloudSend { Declined, Sent, ByMailToo };
 // The shared-folder route of a send: the text into the game's file (or a review file). Sent:

@@ -13,6 +13,7 @@
 #include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
 #include "shell/board/igo_board.h"
+#include "shell/board/review_link.h"
 #include "shell/dialogs/sgf_association.h"
 #include "shell/files/open_kifu_dialog.h"
 #include "shell/files/record_import_hook.h"
@@ -199,8 +200,15 @@ HANDLER(MoveGameToFinishedGroup) {
     board.library().MoveGameToFinishedGroup(board);
     return Done;
 }
-HANDLER(ToggleReviewWindow) { return Done; }
-HANDLER(OpenOrCloseReview) { return Done; }
+// 32823 and 32810 belong to the review window's code.
+HANDLER(ToggleReviewWindow) {
+    if (ReviewLink().command) ReviewLink().command(board, window, wParam);
+    return Done;
+}
+HANDLER(OpenOrCloseReview) {
+    if (ReviewLink().command) ReviewLink().command(board, window, wParam);
+    return Done;
+}
 
 // --- Record editing ---
 

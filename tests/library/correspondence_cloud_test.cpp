@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/common/string_table.h"
 #include "core/storage/settings_record.h"
@@ -13,6 +15,7 @@
 #include "library/correspondence/cloud_registry.h"
 #include "library/correspondence/cloud_settings_dialog.h"
 #include "library/game_opening.h"
+#include "library/game_settings_dialog.h"
 #include "shell/board/board_timer.h"
 #include "resources/resource.h"
 #include "support/clipboard_lock.h"
@@ -47,8 +50,8 @@ void DateAfter(const std::wstring& path, const CloudTimeSlot& time, int seconds)
     CloseHandle(file);
 }
 
-// A user in front of the file dialog that dialog 290 opens (from a second thread): types answer
-// and confirms.
+// A user in front of the file dialog that dialog 290 or a command opens (from a second thread):
+// types answer and confirms.
 void AnswerFileDialog(DWORD thread, const std::wstring& answer) {
     HWND found = nullptr;
     for (int i = 0; i < 200 && !found; ++i) {
@@ -60,7 +63,7 @@ void AnswerFileDialog(DWORD thread, const std::wstring& answer) {
                 GetClassNameW(window, name, 32);
                 GetWindowTextW(window, caption, 64);
                 if (std::wstring(name) != L"#32770" || !IsWindowVisible(window) ||
-                    std::wstring(caption) == L"クラウド設定")
+                    std::wstring(caption) == L"クラウド設定" || std::wstring(caption) == L"対局設定")
                     return TRUE;
                 *reinterpret_cast<HWND*>(param) = window;
                 return FALSE;
@@ -326,4 +329,177 @@ TEST_F(CloudPlay, TheSettingsDialogKeepsTheUsersFile) {
 
     ASSERT_TRUE(run(1004, chosen, 1179, nullptr));
     EXPECT_EQ(copy.cloudFileId, 0);
+}
+
+namespace {
+
+std::wstring Text(HWND dialog, int id) {
+    wchar_t text[MAX_PATH] = L"";
+    GetDlgItemTextW(dialog, id, text, MAX_PATH);
+    return text;
+}
+
+// The state of "クラウドを利用" (1079) and "クラウド..." (8) in the game settings.
+std::wstring CloudControls(HWND settings) {
+    return std::wstring(IsDlgButtonChecked(settings, 1079) ? L"checked" : L"unchecked") +
+           (IsWindowEnabled(GetDlgItem(settings, 8)) ? L", button on" : L", button off");
+}
+
+// Steps of one visit to the game settings and dialog 290, each run once its dialog is the
+// one in front. Steps only post or end dialogs, so none runs inside another's modal loop.
+using Step = std::function<bool()>;
+
+Step InSettings(std::function<void(HWND)> body) {
+    return [body] {
+        HWND settings = FindThreadDialog(L"対局設定");
+        if (!settings || !IsWindowEnabled(settings) || FindThreadDialog(L"クラウド設定")) return false;
+        body(settings);
+        return true;
+    };
+}
+
+Step InCloudDialog(std::function<void(HWND)> body) {
+    return [body] {
+        HWND cloud = FindThreadDialog(L"クラウド設定");
+        if (!cloud || !IsWindowEnabled(cloud)) return false;
+        body(cloud);
+        return true;
+    };
+}
+
+void Press(HWND dialog, int id) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+// OK in the game settings; a refusal fails the test and cancels, so the test never hangs.
+void Confirm(HWND settings) {
+    SendMessageW(settings, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    if (!IsWindowVisible(settings)) return;
+    ADD_FAILURE() << "refused: " << testing::PrintToString(Text(settings, 1024));
+    SendMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void Tick(HWND dialog, int id) {
+    CheckDlgButton(dialog, id, IsDlgButtonChecked(dialog, id) ? BST_UNCHECKED : BST_CHECKED);
+    Press(dialog, id);
+}
+
+}  // namespace
+
+// "クラウドを利用" in the game settings goes straight on to dialog 290 for a game without its
+// file. A file bound there and then given up (290 or the settings cancelled) is released; the
+// settings confirmed bind the game; "クラウド利用を停止" confirmed releases the stored file.
+TEST_F(CloudPlay, TheGameSettingsBindAndReleaseTheSharedFile) {
+    Settings.autoSaveWithoutAsking = 1;  // the changed game is saved before each visit
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    GameEntry game;
+    game.name = L"第1局";
+    game.gameType = 1;
+    game.blackMember = black.Member(L"Kuro");
+    game.whiteMember = black.Member(L"Shiro");
+    ASSERT_TRUE(black.Library().games->AddGameEntry(game, false));
+    OpenGame(black.Library(), *black.board, game.id);
+    CloudRegistry& cloud = CloudOf(black.Library());
+    const std::wstring file = shared.write(L"相手から.nextmove", "");
+    const DWORD thread = GetCurrentThreadId();
+    auto visit = [&](std::vector<Step> steps, const std::wstring& answer = L"") {
+        std::thread user;
+        if (!answer.empty()) user = std::thread([&] { AnswerFileDialog(thread, answer); });
+        DialogScript::Start(std::move(steps));
+        black.Command(32903);
+        if (user.joinable()) user.join();
+    };
+    std::wstring before, after, shown;
+    auto stored = [&] { return *black.Library().GetGameEntry(game.id, false); };
+
+    // Ticked without a file: dialog 290 comes up; cancelled there, the tick goes again.
+    bool cloudShown = false;
+    visit({InSettings([&](HWND s) { before = CloudControls(s); Tick(s, 1079); }),
+           InCloudDialog([&](HWND c) { cloudShown = true; Press(c, IDCANCEL); }),
+           InSettings([&](HWND s) { after = CloudControls(s); Confirm(s); })});
+    EXPECT_TRUE(cloudShown);
+    EXPECT_EQ(before, L"unchecked, button off");
+    EXPECT_EQ(after, L"unchecked, button off");
+    EXPECT_EQ(stored().cloudFlags, 0);
+
+    // A file chosen in 290, then the settings cancelled: the new binding is given up.
+    std::vector<Step> choose = {
+        InSettings([&](HWND s) { Tick(s, 1079); }),
+        InCloudDialog([&](HWND c) { Press(c, 1004); }),
+        [&] {  // once the file dialog has been answered
+            HWND cloud = FindThreadDialog(L"クラウド設定");
+            if (!cloud || !IsWindowEnabled(cloud) || Text(cloud, 1014).empty()) return false;
+            shown = Text(cloud, 1014);
+            Press(cloud, IDOK);
+            return true;
+        },
+    };
+    auto then = [&](std::vector<Step> steps, Step last) {
+        steps.push_back(std::move(last));
+        return steps;
+    };
+    visit(then(choose, InSettings([&](HWND s) { after = CloudControls(s); Press(s, IDCANCEL); })), file);
+    EXPECT_EQ(shown, L"相手から.nextmove");
+    EXPECT_EQ(after, L"checked, button on");
+    EXPECT_EQ(stored().cloudFileId, 0);
+    EXPECT_EQ(cloud.FindFileByName(cloud.FindFolder(shared.path()), L"相手から.nextmove"), -1) << "released";
+
+    // Chosen again and confirmed: the game uses the file.
+    visit(then(choose, InSettings([&](HWND s) { Confirm(s); })), file);
+    const int32_t bound = stored().cloudFileId;
+    ASSERT_NE(cloud.Record(bound), nullptr);
+    EXPECT_EQ(*cloud.FilePath(bound, true), file);
+    EXPECT_EQ(stored().cloudFlags, CloudSetUp | CloudUseFolder);
+
+    // "クラウド..." on the bound game, sharing stopped and confirmed: the file is released.
+    visit({InSettings([&](HWND s) { before = CloudControls(s); Press(s, 8); }),
+           InCloudDialog([&](HWND c) { shown = Text(c, 1014); Press(c, 1179); }),
+           InSettings([&](HWND s) { after = CloudControls(s); Confirm(s); })});
+    EXPECT_EQ(before, L"checked, button on");
+    EXPECT_EQ(shown, L"相手から.nextmove");
+    EXPECT_EQ(after, L"unchecked, button off");
+    EXPECT_EQ(stored().cloudFileId, 0);
+    EXPECT_EQ(stored().cloudFlags, 0);
+    EXPECT_EQ(cloud.Record(bound), nullptr);
+    EXPECT_TRUE(FileExists(file)) << "the file itself stays";
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+}
+
+// Deleting a game gives its shared file up (the record and its time slot); the file stays.
+TEST_F(CloudPlay, DeletingAGameReleasesItsSharedFile) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    CloudRegistry& cloud = CloudOf(black.Library());
+    const std::wstring file = shared.write(L"第1局.nextmove", "x");
+    GameEntry game;
+    game.name = L"第1局";
+    game.gameType = 1;
+    game.cloudFlags = CloudSetUp | CloudUseFolder;
+    game.cloudFileId = cloud.NewFileId(file);
+    ASSERT_TRUE(black.Library().games->AddGameEntry(game, false));
+    const int32_t id = game.cloudFileId;
+    cloud.RecordFileTime(id);
+    const int slot = cloud.Record(id)->timeSlot;
+    ASSERT_GE(slot, 0);
+    black.Library().DeleteGameEntry(game.id);
+    EXPECT_EQ(cloud.Record(id), nullptr);
+    EXPECT_EQ(cloud.AllocSlot(), slot);
+    EXPECT_TRUE(FileExists(file));
+}
+
+// Command 32968 reads a shared file the user picks into the game; what it read is recorded,
+// so the poll does not read it again.
+TEST_F(CloudPlay, OpeningASharedFileReadsItOnce) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    Player white(L"Shiro", L"Kuro", L"kuro@example.com");
+    Bind(black, true);
+    Bind(white, false);
+    ASSERT_TRUE(black.board->PlayMove(3, 3));
+    black.Command(32807);
+    ASSERT_TRUE(MessageRecorder::messages.empty());
+    const DWORD thread = GetCurrentThreadId();
+    std::thread user([&] { AnswerFileDialog(thread, shared.path() + L"第1局.nextmove"); });
+    white.Command(32968);
+    user.join();
+    EXPECT_EQ(white.Moves(), black.Moves());
+    EXPECT_EQ(white.board->gameEntry->lastReceivedMove, 1);
+    EXPECT_FALSE(Poll(white)) << "already read";
+    EXPECT_TRUE(MessageRecorder::messages.empty());
 }

@@ -221,6 +221,7 @@ TEST_F(StoryBoard, TheReviewBoardTakesTheMainBoardsBookStateAndLeavesBookModeFor
     review->CopyBookStateFrom(main.get());
     EXPECT_EQ(review->bookPlay, 0);
     EXPECT_EQ(review->bookHeader.Identifier(), L"BOOK-B");
+    EXPECT_EQ(review->indexPosition, 7) << "leaving the old book must not undo the copy";
     EXPECT_EQ(Settings.lastBookName.value_or(L""), L"BOOK-B");
 }
 

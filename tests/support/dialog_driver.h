@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,14 @@ inline std::vector<std::wstring> ListColumn(HWND view, int column) {
     return texts;
 }
 
+// Runs body on the dialog with the caption once it is up. The body is kept here, not pointed
+// to: the timer fires after OnDialog has returned, often from deeper in the stack (a dialog
+// opened by another dialog's handler), where the caller's copy is long gone.
 template <typename Body>
 void OnDialog(const wchar_t* caption, Body body) {
-    static Body* pending;
+    static std::optional<Body> pending;
     static const wchar_t* wanted;
-    pending = &body;
+    pending.emplace(std::move(body));
     wanted = caption;
     SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
         HWND dialog = FindThreadDialog(wanted);
