@@ -8,6 +8,7 @@
 #include "library/library_sgf_access.h"
 #include "library/library_tables.h"
 #include "shell/app/app_state.h"
+#include "shell/review/review_window.h"
 
 namespace {
 
@@ -112,7 +113,13 @@ bool OpenGame(LibraryTables& library, CIgoBoard& board, int id) {
     board.SetupPosition(false);
     board.Render();
     board.ShowTurn(board.lastMoveOfLine + 1);
-    if (board.isMainBoard) SetMainTitle(entry->name.c_str());
+    if (board.isMainBoard) {
+        SetMainTitle(entry->name.c_str());
+    } else {
+        // The review board now shows a stored game of its own, no longer the main board's copy.
+        board.copiedGameId = -1;
+        SetReviewTitle(entry->name.c_str());
+    }
     board.ShowGameInfo(entry);
     board.mailMovePending = MoveUnsent(*entry, board.lastMoveOfLine) ? 1 : 0;
     SelectGameInCombo(board);

@@ -83,6 +83,9 @@ void LayoutReviewWindow(UINT sizeType, LPARAM size) {
     ReviewLayoutBusy = true;
     board->LayoutWindows(sizeType, size);
     ReviewLayoutBusy = false;
+    // The panels and button boxes moved inside the window: nothing of their old places may
+    // stay on the screen (the first layout follows the growth to the minimum size).
+    if (ReviewRecord->window) RedrawWindow(ReviewRecord->window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void OnActivate(HWND window, WPARAM wParam) {
