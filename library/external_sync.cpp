@@ -124,7 +124,7 @@ void ClearShownGame(LibraryTables& library, CIgoBoard& board) {
 class Merge {
 public:
     Merge(LibraryTables& library, CIgoBoard& board, ExternalSyncState& state, GroupRecord& group)
-        : library_(library), board_(board), state_(state), folder_(FolderOf(&group)), games_(library, board, &group) {}
+        : library_(library), board_(board), state_(state), group_(group), folder_(FolderOf(&group)) {}
 
     // Walks the scan and the snapshot together in name order; the changes made.
     int Run(const std::vector<SyncItem>& snapshot) {
@@ -136,7 +136,8 @@ public:
         }
         while (s < snapshot.size()) Vanished(snapshot[s++]);
         if (shownDeleted_) ClearShownGame(library_, board_);
-        if (changes_ > 0 && games_.boardList()) FillGameCombo(library_, board_);
+        if (changes_ > 0 && games_ && games_->boardList()) FillGameCombo(library_, board_);
+        games_.reset();  // a temporary list writes its pages here
         return changes_;
     }
     // Snapshot items that an incomplete scan did not see: their games were kept.
@@ -145,6 +146,12 @@ public:
 private:
     std::wstring PathOf(const std::wstring& name) const { return folder_ + L"\\" + name; }
 
+    // The group's games, opened on first need: a turn in which no file changed reads no list.
+    GroupGames& Games() {
+        if (!games_) games_.emplace(library_, board_, &group_);
+        return *games_;
+    }
+
     bool ReadHeader(const std::wstring& name, GameEntry& header, std::wstring& title) {
         LibrarySgfAccess access(board_);
         return ReadKifuHeader(PathOf(name).c_str(), &access, title, &header, true);
@@ -152,16 +159,16 @@ private:
 
     void Matched(const SyncItem& known, SyncItem& item) {
         item.id = known.id;
-        GameEntry* entry = games_.Entry(item.id, false);
-        if (!entry) return;
-        if (!(known.time == item.time)) {
-            Refresh(*games_.Entry(item.id, true), item);
-            ++changes_;
-        } else if (known.name != item.name) {
+        const bool touched = !(known.time == item.time);
+        if (!touched && known.name == item.name) return;
+        if (!Games().Entry(item.id, false)) return;
+        if (touched) {
+            Refresh(*Games().Entry(item.id, true), item);
+        } else {
             // Renamed in letter case only: the game follows the file's new spelling.
-            games_.Entry(item.id, true)->note = item.name;
-            ++changes_;
+            Games().Entry(item.id, true)->note = item.name;
         }
+        ++changes_;
     }
 
     // The file changed: the game takes the header again; its id, note, protection and the
@@ -170,7 +177,7 @@ private:
         entry.activityTime = item.time;
         entry.flags &= static_cast<uint16_t>(~GameFlagStale);
         entry.note = item.name;
-        games_.DeleteCachedRecord(entry.id);
+        Games().DeleteCachedRecord(entry.id);
         GameEntry header;
         std::wstring title;
         if (!ReadHeader(item.name, header, title)) return;
@@ -182,7 +189,7 @@ private:
         header.isProtected = entry.isProtected;
         header.activityTime = item.time;
         entry = std::move(header);
-        if (!title.empty() && title != entry.name) games_.Rename(entry, title);
+        if (!title.empty() && title != entry.name) Games().Rename(entry, title);
     }
 
     void Added(SyncItem& item) {
@@ -197,7 +204,7 @@ private:
         header.isProtected = 1;
         header.note = item.name;
         header.activityTime = item.time;
-        const int id = games_.Add(header);
+        const int id = Games().Add(header);
         if (id > 0) item.id = id;
         board_.SetStatusText(LoadStringObject(StringFilesTaken).c_str(), changes_);
     }
@@ -208,17 +215,18 @@ private:
             unseen.push_back(known);
             return;
         }
-        if (!games_.Entry(known.id, false)) return;
-        if (games_.boardList() && known.id == board_.currentGameId) shownDeleted_ = true;
-        games_.Delete(known.id);
+        if (!Games().Entry(known.id, false)) return;
+        if (Games().boardList() && known.id == board_.currentGameId) shownDeleted_ = true;
+        Games().Delete(known.id);
         ++changes_;
     }
 
     LibraryTables& library_;
     CIgoBoard& board_;
     ExternalSyncState& state_;
+    GroupRecord& group_;
     std::wstring folder_;
-    GroupGames games_;
+    std::optional<GroupGames> games_;
     int changes_ = 0;
     bool shownDeleted_ = false;
 };
@@ -308,7 +316,7 @@ bool MergeExternalGroup(LibraryTables& library, CIgoBoard& board, int slot) {
         Merge merge(library, board, state, *group);
         changes = merge.Run(state.snapshots[index].value_or(std::vector<SyncItem>()));
         unseen = std::move(merge.unseen);
-    }  // a temporary list writes its pages here
+    }
     if (changes > 0) {
         state.scan.insert(state.scan.end(), unseen.begin(), unseen.end());
         std::sort(state.scan.begin(), state.scan.end(), LessByName);

@@ -8,6 +8,7 @@
 #include "library/library_sgf_access.h"
 #include "library/library_tables.h"
 #include "shell/app/app_state.h"
+#include "shell/review/review_window.h"
 
 namespace {
 
@@ -24,7 +25,13 @@ private:
     GameEntry& entry_;
 };
 
-bool ReadRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry) {
+}  // namespace
+
+bool ReadGameRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry) {
+    if (entry.flags & GameStartsWithPass) {
+        board.mainSequence->keepOneMore = 1;
+        board.mainSequence->displayOffset = -1;
+    }
     if (entry.flags & GameExternal) {
         const std::wstring path = ExternalRecordPath(library.games->currentGroup, entry);
         if (path.empty()) return false;
@@ -33,6 +40,8 @@ bool ReadRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry) {
     }
     return LoadGameFile(board.mainSequence, library.folder(), library.games->currentSlot, entry.id, nullptr) > 0;
 }
+
+namespace {
 
 // The user has played the move after the opponent's reply but not sent it yet.
 bool MoveUnsent(const GameEntry& entry, int lastMove) {
@@ -61,11 +70,7 @@ bool LoadGame(LibraryTables& library, CIgoBoard& board, int id) {
     }
     board.currentGameId = library.games->currentId = entry->id;
     board.gameEntry = library.games->currentEntry = entry;
-    if (entry->flags & GameStartsWithPass) {
-        board.mainSequence->keepOneMore = 1;
-        board.mainSequence->displayOffset = -1;
-    }
-    const bool read = ReadRecord(library, board, *entry);
+    const bool read = ReadGameRecord(library, board, *entry);
     if (read) {
         board.SetBoardSize(entry->smallBoard == 1);
         // What reading changed is not the user's change: nothing is saved or asked here.
@@ -108,7 +113,13 @@ bool OpenGame(LibraryTables& library, CIgoBoard& board, int id) {
     board.SetupPosition(false);
     board.Render();
     board.ShowTurn(board.lastMoveOfLine + 1);
-    if (board.isMainBoard) SetMainTitle(entry->name.c_str());
+    if (board.isMainBoard) {
+        SetMainTitle(entry->name.c_str());
+    } else {
+        // The review board now shows a stored game of its own, no longer the main board's copy.
+        board.copiedGameId = -1;
+        SetReviewTitle(entry->name.c_str());
+    }
     board.ShowGameInfo(entry);
     board.mailMovePending = MoveUnsent(*entry, board.lastMoveOfLine) ? 1 : 0;
     SelectGameInCombo(board);

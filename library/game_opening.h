@@ -4,6 +4,12 @@
 
 class CIgoBoard;
 class LibraryTables;
+struct GameEntry;
+
+// Reads entry's record (its game file, or an external record's own file) into the board's
+// emptied record; the current game ids of the board and of the list stay. False when it
+// cannot be read.
+bool ReadGameRecord(LibraryTables& library, CIgoBoard& board, GameEntry& entry);
 
 // Reads game id's record into the board. False (record cleared) when the game has no entry or
 // its record cannot be read. The board's change count is 0 afterwards either way.

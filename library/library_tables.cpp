@@ -13,6 +13,7 @@
 #include "library/group_list_dialog.h"
 #include "library/game_status.h"
 #include "library/member_dialogs.h"
+#include "library/record_select_dialog.h"
 #include "shell/board/igo_board.h"
 
 bool LibraryTables::LoadTables(const DataFolder& folder) {
@@ -126,6 +127,8 @@ bool LibraryTables::ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEn
 bool LibraryTables::ShowGameListDialog(CIgoBoard& board, HWND owner) {
     return ::ShowGameListDialog(*this, board, owner, GameListOptions());
 }
+
+void LibraryTables::ShowRecordSelectDialog(CIgoBoard& board, HWND owner) { ::ShowRecordSelectDialog(*this, board, owner); }
 
 void LibraryTables::FillGameCombo(CIgoBoard& board) { ::FillGameCombo(*this, board); }
 

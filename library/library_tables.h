@@ -7,6 +7,7 @@
 #include "library/board_game_list.h"
 #include "library/group_registry.h"
 #include "library/member_table.h"
+#include "library/record_select_filter.h"
 #include "library/board_result_host.h"
 #include "library/result_log.h"
 #include "shell/board/board_library.h"
@@ -42,6 +43,7 @@ public:
     // The game settings, the game list and the game combo.
     bool ShowGameSettingsDialog(CIgoBoard& board, HWND parent, GameEntry* entry) override;
     bool ShowGameListDialog(CIgoBoard& board, HWND owner) override;
+    void ShowRecordSelectDialog(CIgoBoard& board, HWND owner) override;
     void FillGameCombo(CIgoBoard& board) override;
     void SelectGameInCombo(CIgoBoard& board) override;
     // Deletes every game of the group in slot (-1: the current one) with its files.
@@ -77,6 +79,8 @@ public:
     std::unique_ptr<BoardGameList> games;  // made once the folder is known
     // The shown record was just read from a file: it is saved without a question.
     bool justRead = false;
+    // The filters and sort of the record selection, kept for the run.
+    RecordSelectFilters recordSelect;
     // The correspondence exchange's state with the shared folders of this data folder
     // (library/correspondence/correspondence_state.h), made on first use.
     std::shared_ptr<CorrespondenceState> correspondence;

@@ -3,12 +3,14 @@
 #include "core/formats/kifu_file_read.h"
 #include "core/storage/settings_record.h"
 #include "library/choice_tables.h"
+#include "library/comment_search_dialog.h"
 #include "library/library_tables.h"
 #include "shell/app/main_board_hooks.h"
 #include "shell/board/board_timer.h"
 #include "shell/files/board_read_host.h"
 #include "shell/help/help_context.h"
 #include "shell/board/go_story.h"
+#include "shell/board/review_link.h"
 #include "shell/buttons/tooltip_table.h"
 #include "shell/panels/status_notices.h"
 
@@ -53,6 +55,7 @@ public:
         return true;
     }
     void Destroy() override {
+        if (board_) CloseCommentSearchDialog(*board_);
         delete board_;
         board_ = nullptr;
         FreeChoiceTables();
@@ -61,6 +64,7 @@ public:
     // choice tables take their texts from that language.
     void RegisterClasses(HINSTANCE) override {
         RegisterAlarmMarkClass();
+        InstallCommentSearchHooks();
         LoadChoiceTables();
     }
     void OnTimer() override {
@@ -78,6 +82,11 @@ public:
         SetHelpBoard(board_);
         board_->clipboardHasText = clipboardHasText ? 1 : 0;
         board_->UpdateCommandStates();
+        if (ReviewLink().mainActivated) ReviewLink().mainActivated();
+    }
+    // The review window goes before the main board: its board copied the main board's game.
+    void DestroyReviewWindow() override {
+        if (ReviewLink().destroy) ReviewLink().destroy();
     }
     void HelpKey() override { OnHelpKey(); }
     const wchar_t* TooltipText(UINT_PTR id) override { return ::TooltipText(id); }

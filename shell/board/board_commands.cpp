@@ -12,7 +12,9 @@
 #include "shell/app/single_instance.h"
 #include "shell/buttons/button_box.h"
 #include "shell/board/command_dispatcher.h"
+#include "shell/board/comment_search_hooks.h"
 #include "shell/board/igo_board.h"
+#include "shell/board/review_link.h"
 #include "shell/dialogs/sgf_association.h"
 #include "shell/files/open_kifu_dialog.h"
 #include "shell/files/record_import_hook.h"
@@ -199,8 +201,15 @@ HANDLER(MoveGameToFinishedGroup) {
     board.library().MoveGameToFinishedGroup(board);
     return Done;
 }
-HANDLER(ToggleReviewWindow) { return Done; }
-HANDLER(OpenOrCloseReview) { return Done; }
+// 32823 and 32810 belong to the review window's code.
+HANDLER(ToggleReviewWindow) {
+    if (ReviewLink().command) ReviewLink().command(board, window, wParam);
+    return Done;
+}
+HANDLER(OpenOrCloseReview) {
+    if (ReviewLink().command) ReviewLink().command(board, window, wParam);
+    return Done;
+}
 
 // --- Record editing ---
 
@@ -354,8 +363,13 @@ HANDLER(ToggleCountDetection) {
 // --- Correspondence ---
 
 // Posted by the clipboard watch with the id as its notification code too; from the menu the
-// shared folder is looked at first when the clipboard holds no new text.
+// shared folder is looked at first when the clipboard holds no new text. On any other board
+// than the main board the same button opens and closes the comment search.
 HANDLER(ReceiveMail) {
+    if (!board.isMainBoard) {
+        if (ToggleCommentSearch) ToggleCommentSearch(board);
+        return Done;
+    }
     const bool automatic = HIWORD(wParam) == 32805;
     if (!automatic && board.cloudGameCount > 0 && !board.library().ClipboardHasMail(board) &&
         board.PollCloudFiles(true))
@@ -397,7 +411,10 @@ HANDLER(ShowGameList) {
     if (!board.ConfirmUnsentMail()) board.library().ShowGameListDialog(board, window ? window : board.hostWindow);
     return Done;
 }
-HANDLER(ShowRecordSelectDialog) { return Done; }
+HANDLER(ShowRecordSelectDialog) {
+    board.library().ShowRecordSelectDialog(board, board.hostWindow);
+    return Done;
+}
 HANDLER(ShowGroupList) {
     board.library().ShowGroupListDialog(board);
     return Done;

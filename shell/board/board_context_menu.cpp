@@ -29,8 +29,13 @@ void CIgoBoard::SetBoardMenuStates(HMENU menu, int column, int row) {
     EnableItem(menu, 32912, editable && anyStone && cell->moveNumber == 0 && cell->shownNumber == 0);
     EnableItem(menu, 32825, editable && valid && !played);
     EnableItem(menu, 32830, editable && valid);
-    // Taking a review sequence into the game belongs to the review board's copy of the game.
-    EnableItem(menu, 32837, false);
+    EnableItem(menu, 32837, MayApplyReviewLine());
+}
+
+bool CIgoBoard::MayApplyReviewLine() const {
+    if (isMainBoard || copiedGameId < 0 || !MainBoard || MainBoard == this) return false;
+    if (copiedGroup != MainBoard->currentGroup || copiedGameId != MainBoard->currentGameId) return false;
+    return lastMoveOfLine > copiedLastMove || pathDepth > 0;
 }
 
 void CIgoBoard::ShowBoardContextMenu(HWND owner, POINT clientPoint) {

@@ -85,6 +85,8 @@ public:
     // Dialog 146, the games of the current group, owned by owner; true when it opened another
     // game on the board.
     virtual bool ShowGameListDialog(CIgoBoard& board, HWND owner) { (void)board; (void)owner; return false; }
+    // Dialog 256, the game-record selection over the current group, owned by owner.
+    virtual void ShowRecordSelectDialog(CIgoBoard& board, HWND owner) { (void)board; (void)owner; }
     // Refills the game combo of the sub button box with the group's games and selects the
     // current one; selects the current game again.
     virtual void FillGameCombo(CIgoBoard& board) { (void)board; }

@@ -283,11 +283,12 @@ void CGoStory::CopyBookStateFrom(CIgoBoard* board) {
     CGoStory* other = dynamic_cast<CGoStory*>(board);
     if (!other || other == this) return;
     const bool sameBook = bookHeader.Identifier() == other->bookHeader.Identifier();
+    // Book mode is left while the board still holds its own book, so that its state is
+    // saved under that book; only then is the other book's state taken.
+    if (!sameBook) OnFunctionModeChange(ModeLeaveSpecial);
     bookHeader = other->bookHeader;
     indexPosition = other->indexPosition;
-    if (sameBook) return;
-    OnFunctionModeChange(ModeLeaveSpecial);
-    Settings.lastBookName = bookHeader.Identifier();
+    if (!sameBook) Settings.lastBookName = bookHeader.Identifier();
 }
 
 void CGoStory::ManageBooks() {
@@ -321,8 +322,9 @@ void CGoStory::ShowBookSaveMenu(HWND window, UINT, LPARAM position) {
     HMENU sub = popupMenu ? GetSubMenu(popupMenu, 9) : nullptr;
     if (!sub) return;
     popupMenuOpen = 1;
-    TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, point.x, point.y, 0,
-                   MainWindow ? MainWindow : hostWindow, nullptr);
+    // The board that opened the menu receives its command, so that the review board saves its
+    // own record.
+    TrackPopupMenu(sub, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, point.x, point.y, 0, hostWindow, nullptr);
     popupMenuOpen = 0;
 }
 

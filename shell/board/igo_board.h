@@ -295,6 +295,9 @@ public:
     // board with a line: stored as a branch where it leaves the main line, merged with the
     // branches there.
     void ApplyReviewAsBranch(CKifuSequence* line);
+    // True on the review board while its record is the copy of the main board's current game
+    // and the user went beyond it: a longer line or a branch shown (command 32837).
+    bool MayApplyReviewLine() const;
     // Command 32834: asks, then deletes the shown branch.
     void DeleteBranchCommand();
     // Removes branch with its link entry and rows; the parent's move is shown.
@@ -443,6 +446,9 @@ public:
     // Record and game.
     int32_t currentGroup = -1;
     int32_t currentGameId = 0;
+    // The review board's record is a copy of game copiedGameId of group copiedGroup, whose
+    // shown line ended at copiedLastMove; -1 when it is no copy.
+    int32_t copiedGroup = -1, copiedGameId = -1, copiedLastMove = -1;
     uint8_t gameProtected = 0;
     DataFolder dataFolder;
     std::wstring lastFilePath;

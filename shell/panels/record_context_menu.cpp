@@ -27,8 +27,7 @@ KifuEntry* CIgoBoard::SelectedRecordEntry() {
 void CIgoBoard::SetRecordMenuStates(HMENU menu) {
     const bool editable = !gameProtected;
     const KifuEntry* selected = SelectedRecordEntry();
-    // Taking a review sequence into the game belongs to the review board's copy of the game.
-    EnableItem(menu, 32837, false);
+    EnableItem(menu, 32837, MayApplyReviewLine());
     const bool mark = selected && selected->kind == KindMark && selectedKind == KindMark;
     EnableItem(menu, 32854, mark && editable);
     EnableItem(menu, 32857, mark && editable);

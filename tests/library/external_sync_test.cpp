@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "library/board_game_list.h"
 #include "library/external_sync.h"
 #include "library/group_registry.h"
 #include "library/library_tables.h"
 #include "shell/board/board_timer.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 #include "support/real_main_window.h"
 #include "support/temp_folder.h"
@@ -190,6 +192,40 @@ TEST_F(ExternalSync, AnEmptyOrMissingFolderKeepsTheGames) {
     Library().registry.GetGroup(slot, false)->folder = watched.path() + L"gone";
     EXPECT_FALSE(Sync());
     EXPECT_NE(GameOf(L"one.sgf"), nullptr);
+}
+
+// The game list's 同期 button brings the shown group in step at once and lists the result.
+TEST_F(ExternalSync, TheListDialogsSyncButtonListsNewFilesAtOnce) {
+    Write(L"old.sgf", "Old");
+    board->SelectGroup(slot, false);
+    std::vector<std::wstring> before, after;
+    OnDialog(L"対局リスト", [&](HWND dialog) {
+        wchar_t label[32] = L"";
+        GetDlgItemTextW(dialog, 1030, label, 32);
+        EXPECT_STREQ(label, L"同期");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1031)));  // no copies out of a folder's group
+        before = ListColumn(GetDlgItem(dialog, 1005), 0);
+        Write(L"new.sgf", "New");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1030, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1030)));
+        after = ListColumn(GetDlgItem(dialog, 1005), 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(window, WM_COMMAND, 32803, 0);
+    EXPECT_EQ(before, std::vector<std::wstring>{L"Old"});
+    EXPECT_EQ(after, (std::vector<std::wstring>{L"Old", L"New"}));
+}
+
+// A folder of more files than one scan takes cannot tell which games' files are gone: none of
+// them is dropped.
+TEST_F(ExternalSync, AScanCutShortAtItsLimitDropsNoGame) {
+    Write(L"kept.sgf", "Kept");
+    board->SelectGroup(slot, false);
+    ASSERT_NE(GameOf(L"kept.sgf"), nullptr);
+    ASSERT_TRUE(DeleteFileW(watched.file(L"kept.sgf").c_str()));
+    for (int i = 0; i <= ExternalSyncState::MaxFiles; ++i) watched.write(L"x" + std::to_wstring(i) + L".sgf", "x");
+    Sync();
+    EXPECT_FALSE(Library().ExternalSync().scanComplete);
+    EXPECT_NE(GameOf(L"kept.sgf"), nullptr);
 }
 
 }  // namespace

@@ -42,16 +42,7 @@ protected:
         board->SetupPosition(false);
         board->Render();
     }
-    void TearDown() override {
-        board.reset();
-        DestroyWindow(host);
-        MainWindow = nullptr;
-        Pump();
-    }
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
+    void TearDown() override { CloseBoardHost(board, host); }
     // Moves 1..count at distinct points, shown at move shown.
     void Record(int count, int shown = -1) {
         for (int n = 1; n <= count; ++n) Add(*board->mainSequence, Move(n, n % 19, (n / 19) % 19 + 2 * (n % 2)));
@@ -133,7 +124,7 @@ TEST_F(KifuFix_, FreePlacementTogglesStonesAndEndsWithItsButton) {
     Click(4, 4);
     Click(5, 5);
     SendMessageW(GetDlgItem(board->freeHandicapPanel, IDC_END_FREE_HANDICAP), BM_CLICK, 0, 0);
-    Pump();  // the panel posts its command to the host
+    PumpBoardMessages();  // the panel posts its command to the host
     EXPECT_FALSE(board->freeHandicapRunning);
     EXPECT_FALSE(IsWindowVisible(board->freeHandicapPanel));
     EXPECT_TRUE(IsWindowVisible(board->sidePanel));
@@ -282,7 +273,7 @@ TEST_F(KifuFix_, OneDialogAtATimeAndAnotherGameEndsItAsACancel) {
     EXPECT_FALSE(IsWindow(first));
     Record(4);
     const std::wstring other = Export();
-    Pump();
+    PumpBoardMessages();
     EXPECT_EQ(Export(), other);  // nothing of the old record reaches the new game
 }
 

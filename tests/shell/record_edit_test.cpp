@@ -109,16 +109,7 @@ protected:
         board->gameEntry = &game;
         board->functionMode = ModePlay;
     }
-    void TearDown() override {
-        board.reset();
-        DestroyWindow(host);
-        MainWindow = nullptr;
-        Pump();
-    }
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
+    void TearDown() override { CloseBoardHost(board, host); }
     // Moves 1 to last on the main line (with a branch of moves after move branchAt), shown at
     // the end of the line and listed in the tree.
     CKifuSequence* Record(int last, int branchAt = 0, int branchMoves = 0) {

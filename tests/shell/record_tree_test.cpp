@@ -40,16 +40,7 @@ protected:
         tree = board->kifuList->tree;
         ASSERT_NE(tree, nullptr);
     }
-    void TearDown() override {
-        board.reset();
-        DestroyWindow(host);
-        MainWindow = nullptr;
-        Pump();
-    }
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
+    void TearDown() override { CloseBoardHost(board, host); }
     // Moves 1 to last on the main line, optionally with a branch of moves after move branchAt,
     // shown at its end and listed in the tree.
     void Record(int last, int branchAt = 0, int branchMoves = 0) {
@@ -80,7 +71,7 @@ protected:
     HTREEITEM Selected() { return TreeView_GetSelection(tree); }
     void Key(WPARAM key) {
         SendMessageW(tree, WM_KEYDOWN, key, 0);
-        Pump();
+        PumpBoardMessages();
     }
     // A left click on the row's label (the button goes up again at once).
     void ClickRow(HTREEITEM item, bool twice = false) {
@@ -91,11 +82,11 @@ protected:
         SendMessageW(tree, WM_MOUSEMOVE, 0, at);
         PostMessageW(tree, WM_LBUTTONUP, 0, at);
         SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        Pump();
+        PumpBoardMessages();
         if (!twice) return;
         PostMessageW(tree, WM_LBUTTONUP, 0, at);
         SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-        Pump();
+        PumpBoardMessages();
     }
     // A left click on board point (column, row).
     void ClickPoint(int column, int row) {
@@ -107,7 +98,7 @@ protected:
         const int x = static_cast<int>(c.x * scale + 0.5) + picture.left - own.left;
         const int y = static_cast<int>(c.y * scale + 0.5) + picture.top - own.top;
         SendMessageW(board->boardWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        Pump();
+        PumpBoardMessages();
     }
     uint8_t StoneOf(int n) {
         const KifuEntry& e = Entry(n);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/app_globals.h"
@@ -16,7 +17,11 @@
 
 namespace {
 
+// The commands the host windows received: (window, id).
+std::vector<std::pair<HWND, UINT>> HostCommands;
+
 LRESULT CALLBACK StoryHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) HostCommands.emplace_back(window, LOWORD(wParam));
     CGoStory* board = StoryFromWindow(window);
     if (message == WM_SIZE && board && !LayoutBusy && wParam != SIZE_MINIMIZED) board->LayoutWindows(wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
@@ -221,7 +226,31 @@ TEST_F(StoryBoard, TheReviewBoardTakesTheMainBoardsBookStateAndLeavesBookModeFor
     review->CopyBookStateFrom(main.get());
     EXPECT_EQ(review->bookPlay, 0);
     EXPECT_EQ(review->bookHeader.Identifier(), L"BOOK-B");
+    EXPECT_EQ(review->indexPosition, 7) << "leaving the old book must not undo the copy";
     EXPECT_EQ(Settings.lastBookName.value_or(L""), L"BOOK-B");
+}
+
+// The book-save pop-up answers to the board that opened it: on the review board its command
+// reaches the review window, so that the review board saves its own record.
+TEST_F(StoryBoard, TheBookSaveMenuSendsItsCommandToTheBoardThatOpenedIt) {
+    GameEntry entry;
+    entry.flags = 0x4;
+    review->gameEntry = &entry;
+    HostCommands.clear();
+    // Answered as a user does: Down selects the one item, Enter chooses it. A guard ends the
+    // menu should the keys not reach it.
+    PostMessageW(review->boardWindow, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(review->boardWindow, WM_KEYDOWN, VK_RETURN, 0);
+    const UINT_PTR guard = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) CALLBACK { EndMenu(); });
+    const RECT picture = ChildIn(review->pictureWindow, review->boardWindow);
+    review->ShowBookSaveMenu(review->boardWindow, 0, MAKELPARAM(picture.left + 20, picture.top + 20));
+    KillTimer(nullptr, guard);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    ASSERT_EQ(HostCommands.size(), 1u);
+    EXPECT_EQ(HostCommands[0].first, reviewHost);
+    EXPECT_EQ(HostCommands[0].second, 32791u);
+    review->gameEntry = nullptr;
 }
 
 TEST_F(StoryBoard, BookModeNeedsAWiderWindowBeforeItIsLaidOut) {

@@ -3,6 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
+
+#include "core/common/app_globals.h"
 #include "shell/board/igo_board.h"
 
 inline LRESULT CALLBACK BoardHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -24,4 +27,18 @@ inline HWND MakeBoardHost(const wchar_t* caption) {
     if (!registered) return nullptr;
     return CreateWindowW(L"BoardHostTest", caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1040, 780, nullptr, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
+}
+
+// Runs the messages queued for this thread (what a panel posts to its host, a deferred layout).
+inline void PumpBoardMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// Takes a test's board and its host window down, and runs what that leaves queued.
+inline void CloseBoardHost(std::unique_ptr<CIgoBoard>& board, HWND host) {
+    board.reset();
+    DestroyWindow(host);
+    MainWindow = nullptr;
+    PumpBoardMessages();
 }
