@@ -28,14 +28,6 @@ uint64_t SpriteKey(int imageIndex, int number, const SpriteText& text) {
            (1ull << 63);
 }
 
-const uint32_t* DibBits(HBITMAP bitmap, int width, int height) {
-    DIBSECTION dib = {};
-    if (!bitmap || !GetObjectW(bitmap, sizeof(dib), &dib) || !dib.dsBm.bmBits || dib.dsBm.bmBitsPixel != 32 ||
-        dib.dsBm.bmWidth != width || dib.dsBm.bmHeight != height)
-        return nullptr;
-    return static_cast<const uint32_t*>(dib.dsBm.bmBits);
-}
-
 // One pixel of a premultiplied source over dst, each byte dst * (255 - alpha) / 255 rounded,
 // plus the source byte: what the system's per-pixel alpha blend gives.
 inline uint32_t Over(uint32_t src, uint32_t dst) {
@@ -78,17 +70,43 @@ void BlendOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcS
 
 }  // namespace
 
-void StoneSprites::Clear() {
-    for (auto& [key, sprite] : sprites_) DeleteObject(sprite.bitmap);
-    sprites_.clear();
+StoneSprites::~StoneSprites() {
+    Clear();
     if (dc_) {
         SelectObject(dc_, dcOriginal_);
         DeleteDC(dc_);
     }
-    dc_ = nullptr;
-    dcOriginal_ = nullptr;
+    if (scratch_) DeleteObject(scratch_);
+}
+
+void StoneSprites::Clear() {
+    sprites_.clear();
+    usedSlots_ = 0;
     image_[0] = image_[1] = nullptr;
     size_ = 0;
+}
+
+uint32_t* StoneSprites::NewSlot(int size) {
+    if (size != slotSize_) {
+        blocks_.clear();
+        usedSlots_ = 0;
+        slotSize_ = size;
+    }
+    const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
+    const size_t block = usedSlots_ / SlotsPerBlock;
+    if (block >= blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<uint32_t[]>(pixels * SlotsPerBlock));
+    return blocks_[block].get() + pixels * (usedSlots_++ % SlotsPerBlock);
+}
+
+bool StoneSprites::EnsureScratch(int size) {
+    if (scratch_ && scratchSize_ == size) return true;
+    SelectObject(dc_, dcOriginal_);
+    if (scratch_) DeleteObject(scratch_);
+    scratch_ = MakeDib(size, size, &scratchBits_);
+    scratchSize_ = scratch_ && scratchBits_ ? size : 0;
+    if (!scratchSize_) return false;
+    SelectObject(dc_, scratch_);
+    return true;
 }
 
 // The scaled stone is blended onto transparent black, which leaves exactly the premultiplied
@@ -100,59 +118,57 @@ const uint32_t* StoneSprites::PlainBits(HDC imageSource, HBITMAP image, int sour
     const int index = image == image_[0] ? 0 : 1;
     auto found = sprites_.find(SpriteKey(index, 0, SpriteText{}));
     if (found == sprites_.end()) {
-        HBITMAP sprite = Make(imageSource, image, sourceSize, size, 0, SpriteText{});
+        const uint32_t* sprite = Make(imageSource, image, sourceSize, size, 0, SpriteText{});
         if (!sprite) return nullptr;
-        found = sprites_.emplace(SpriteKey(index, 0, SpriteText{}), Sprite{sprite, DibBits(sprite, size, size)}).first;
+        found = sprites_.emplace(SpriteKey(index, 0, SpriteText{}), sprite).first;
     }
-    return found->second.bits;
+    return found->second;
 }
 
-HBITMAP StoneSprites::Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number,
-                           const SpriteText& text) {
-    uint32_t* bits = nullptr;
-    HBITMAP sprite = MakeDib(size, size, &bits);
-    if (!sprite || !bits) {
-        if (sprite) DeleteObject(sprite);
-        return nullptr;
-    }
+const uint32_t* StoneSprites::Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number,
+                                  const SpriteText& text) {
     // A numbered stone starts as a copy of the plain one (made the same way), which saves the
     // scaled blend, the costly part of making a sprite.
     const uint32_t* plain = number > 0 ? PlainBits(imageSource, image, sourceSize, size) : nullptr;
-    SelectObject(dc_, sprite);
+    if ((number > 0 && !plain) || !EnsureScratch(size)) return nullptr;
+    const size_t pixels = static_cast<size_t>(size) * static_cast<size_t>(size);
+    uint32_t* bits = scratchBits_;
+    GdiFlush();
     if (plain) {
-        GdiFlush();
-        std::memcpy(bits, plain, static_cast<size_t>(size) * size * sizeof(uint32_t));
+        std::memcpy(bits, plain, pixels * sizeof(uint32_t));
     } else {
+        std::memset(bits, 0, pixels * sizeof(uint32_t));
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         AlphaBlend(dc_, 0, 0, size, size, imageSource, 0, 0, sourceSize, sourceSize, blend);
     }
     GdiFlush();
-    if (number > 0) {
-        std::vector<uint32_t> before(bits, bits + static_cast<size_t>(size) * size);
-        wchar_t digits[16];
-        const int length = swprintf(digits, 16, L"%d", number);
-        {
-            SelectedObject font(dc_, text.font);
-            SetTextColor(dc_, text.colour);
-            SetBkMode(dc_, TRANSPARENT);
-            SetTextAlign(dc_, TA_CENTER | TA_TOP | TA_NOUPDATECP);
-            ExtTextOutW(dc_, text.centreX, text.top, 0, nullptr, digits, static_cast<UINT>(length), nullptr);
-            GdiFlush();
-        }
-        for (size_t i = 0; i < before.size(); ++i) {
-            const uint32_t alpha = before[i] >> 24;
-            if ((bits[i] & 0xFFFFFF) == (before[i] & 0xFFFFFF)) {
-                bits[i] = before[i];
-            } else if (alpha == 255) {
-                bits[i] = (bits[i] & 0xFFFFFF) | 0xFF000000u;
-            } else {
-                const uint32_t p = bits[i];
-                bits[i] = (alpha << 24) | ((((p >> 16) & 0xFF) * alpha / 255) << 16) |
-                          ((((p >> 8) & 0xFF) * alpha / 255) << 8) | ((p & 0xFF) * alpha / 255);
-            }
+    uint32_t* slot = NewSlot(size);
+    if (!plain) {
+        std::memcpy(slot, bits, pixels * sizeof(uint32_t));
+        return slot;
+    }
+    wchar_t digits[16];
+    const int length = swprintf(digits, 16, L"%d", number);
+    {
+        SelectedObject font(dc_, text.font);
+        SetTextColor(dc_, text.colour);
+        SetBkMode(dc_, TRANSPARENT);
+        SetTextAlign(dc_, TA_CENTER | TA_TOP | TA_NOUPDATECP);
+        ExtTextOutW(dc_, text.centreX, text.top, 0, nullptr, digits, static_cast<UINT>(length), nullptr);
+        GdiFlush();
+    }
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint32_t before = plain[i], alpha = before >> 24, p = bits[i];
+        if ((p & 0xFFFFFF) == (before & 0xFFFFFF)) {
+            slot[i] = before;
+        } else if (alpha == 255) {
+            slot[i] = (p & 0xFFFFFF) | 0xFF000000u;
+        } else {
+            slot[i] = (alpha << 24) | ((((p >> 16) & 0xFF) * alpha / 255) << 16) | ((((p >> 8) & 0xFF) * alpha / 255) << 8) |
+                      ((p & 0xFF) * alpha / 255);
         }
     }
-    return sprite;
+    return slot;
 }
 
 bool StoneSprites::Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size,
@@ -178,14 +194,13 @@ bool StoneSprites::Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITM
     const uint64_t key = SpriteKey(index, number, text);
     auto found = sprites_.find(key);
     if (found == sprites_.end()) {
-        HBITMAP sprite = Make(imageSource, image, sourceSize, size, number, text);
+        const uint32_t* sprite = Make(imageSource, image, sourceSize, size, number, text);
         if (!sprite) return false;
-        found = sprites_.emplace(key, Sprite{sprite, DibBits(sprite, size, size)}).first;
+        found = sprites_.emplace(key, sprite).first;
     }
-    const Sprite& sprite = found->second;
+    const uint32_t* sprite = found->second;
     DIBSECTION dib = {};
-    if (targetBitmap && sprite.bits && GetObjectW(targetBitmap, sizeof(dib), &dib) && dib.dsBm.bmBits &&
-        dib.dsBm.bmBitsPixel == 32) {
+    if (targetBitmap && GetObjectW(targetBitmap, sizeof(dib), &dib) && dib.dsBm.bmBits && dib.dsBm.bmBitsPixel == 32) {
         // The part of the square inside the target.
         const int x0 = std::max(left, 0), y0 = std::max(top, 0);
         const int x1 = std::min(left + size, static_cast<int>(dib.dsBm.bmWidth));
@@ -194,11 +209,14 @@ bool StoneSprites::Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITM
         GdiFlush();
         const size_t stride = static_cast<size_t>(dib.dsBm.bmWidth);
         BlendOver(static_cast<uint32_t*>(dib.dsBm.bmBits) + static_cast<size_t>(y0) * stride + x0, stride,
-                  sprite.bits + static_cast<size_t>(y0 - top) * size + (x0 - left), static_cast<size_t>(size), x1 - x0,
+                  sprite + static_cast<size_t>(y0 - top) * size + (x0 - left), static_cast<size_t>(size), x1 - x0,
                   y1 - y0);
         return true;
     }
-    SelectObject(dc_, sprite.bitmap);
+    // Any other target gets the sprite through the system's blend, from the scratch bitmap.
+    if (!EnsureScratch(size)) return false;
+    GdiFlush();
+    std::memcpy(scratchBits_, sprite, static_cast<size_t>(size) * static_cast<size_t>(size) * sizeof(uint32_t));
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     return AlphaBlend(target, left, top, size, size, dc_, 0, 0, size, size, blend) != FALSE;
 }

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 // How a numbered stone's text is placed and drawn (the key of the sprites besides the number).
 struct SpriteText {
@@ -23,7 +25,7 @@ public:
     StoneSprites() = default;
     StoneSprites(const StoneSprites&) = delete;
     StoneSprites& operator=(const StoneSprites&) = delete;
-    ~StoneSprites() { Clear(); }
+    ~StoneSprites();
 
     // Blends the stone image (sourceSize square, per-pixel alpha, selected into imageSource)
     // scaled to size x size at (left, top) of target, with number (0: none) drawn on it as text
@@ -32,19 +34,28 @@ public:
     // not be made (the caller then draws the stone itself).
     bool Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size, int left,
               int top, int number, const SpriteText& text);
-    // Frees every sprite (the images or sizes changed).
+    // Forgets every sprite (the images or sizes changed). The memory they lay in is kept for the
+    // next ones: fresh memory costs a page fault per page on first touch, and handing it back
+    // costs as much again, which made every first draw of a board slow.
     void Clear();
     size_t size() const { return sprites_.size(); }
 
 private:
-    struct Sprite {
-        HBITMAP bitmap = nullptr;
-        const uint32_t* bits = nullptr;
-    };
-    HBITMAP Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number, const SpriteText& text);
+    static constexpr size_t SlotsPerBlock = 16;
+    const uint32_t* Make(HDC imageSource, HBITMAP image, int sourceSize, int size, int number, const SpriteText& text);
     const uint32_t* PlainBits(HDC imageSource, HBITMAP image, int sourceSize, int size);
+    uint32_t* NewSlot(int size);
+    bool EnsureScratch(int size);
 
-    std::unordered_map<uint64_t, Sprite> sprites_;
+    // The pixels of each sprite (premultiplied, size x size, top-down), in slots of blocks_.
+    std::unordered_map<uint64_t, const uint32_t*> sprites_;
+    std::vector<std::unique_ptr<uint32_t[]>> blocks_;
+    size_t usedSlots_ = 0;
+    int slotSize_ = 0;
+    // The one DIB section a sprite is drawn in (selected into dc_) before it goes to its slot.
+    HBITMAP scratch_ = nullptr;
+    uint32_t* scratchBits_ = nullptr;
+    int scratchSize_ = 0;
     HBITMAP image_[2] = {};  // the images the sprites were made from (a change clears them)
     int size_ = 0;
     HDC dc_ = nullptr;

@@ -62,8 +62,18 @@ void ShowPanelCaptures(HWND panel, int colour, int count) {
     SetPanelText(panel, colour == 1 ? IDC_BLACK_CAPTURES : IDC_WHITE_CAPTURES, text.c_str());
 }
 
+namespace {
+
+// Disabling a window costs a round of messages even when it is disabled already, and a state
+// change repaints the themed button with its icon at once: only a real change is made.
+void SetEnabled(HWND control, bool enabled) {
+    if (control && (IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled);
+}
+
+}  // namespace
+
 void ShowPanelTurn(HWND panel, int nextMove) {
     const bool black = (nextMove & 1) != 0;
-    EnableWindow(GetDlgItem(panel, IDC_TURN_BLACK), black);
-    EnableWindow(GetDlgItem(panel, IDC_TURN_WHITE), !black);
+    SetEnabled(GetDlgItem(panel, IDC_TURN_BLACK), black);
+    SetEnabled(GetDlgItem(panel, IDC_TURN_WHITE), !black);
 }

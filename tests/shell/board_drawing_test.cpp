@@ -249,7 +249,7 @@ TEST_F(BoardDrawing, LargePictureWithManyStonesAndNumbers) {
 
 // The ready-made stones (with their numbers) give the picture that drawing every stone and number
 // directly gives: stones with one, two and three digits of both colours, numbers over the last-move
-// marker and the recent numbers, on both picture styles.
+// marker and the recent numbers, on both picture styles, also when made again after being forgotten.
 TEST_F(BoardDrawing, CachedStonesAndNumbersDrawWhatDirectDrawingDraws) {
     for (const int style : {0, 1}) {
         SCOPED_TRACE(style);
@@ -262,6 +262,19 @@ TEST_F(BoardDrawing, CachedStonesAndNumbersDrawWhatDirectDrawingDraws) {
         std::vector<COLORREF> cached;
         for (int y = 0; y < board.backHeight; ++y)
             for (int x = 0; x < board.backWidth; ++x) cached.push_back(At(x, y));
+        // Sprites made again in the memory the forgotten ones held give the same picture.
+        board.stoneSprites.Clear();
+        board.ForgetDrawnCells();
+        board.ShowMove(-1);
+        EXPECT_GT(board.stoneSprites.size(), 100u);
+        size_t remade = 0;
+        for (int y = 0; y < board.backHeight; ++y)
+            for (int x = 0; x < board.backWidth; ++x, ++remade)
+                if (At(x, y) != cached[remade]) {
+                    ADD_FAILURE() << "remade sprites differ at " << x << "," << y;
+                    y = board.backHeight;
+                    break;
+                }
         board.directDrawing = 1;
         board.ShowMove(-1);
         board.directDrawing = 0;
