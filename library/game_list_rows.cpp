@@ -43,17 +43,6 @@ int HandicapRank(const GameEntry& entry) {
     return static_cast<int>(static_cast<double>(entry.komi) * 10.0);
 }
 
-// Undecided, jigo, black wins by margin, white wins by margin: resignation and time come last
-// of each colour.
-int ResultRank(const GameEntry& entry) {
-    const int margin = static_cast<int>(static_cast<double>(entry.margin) * 10.0);
-    switch (entry.winner) {
-    case 3: return 1;
-    case 1: return 100000 + margin;
-    case 2: return 200000 + margin;
-    default: return 0;
-    }
-}
 
 long long DateRank(const GameEntry& entry) {
     const LocalStamp& d = entry.secondDate.year != 0 ? entry.secondDate : entry.startDate;
@@ -66,6 +55,18 @@ int Order(const T& a, const T& b) {
 }
 
 }  // namespace
+
+// Undecided, jigo, black wins by margin, white wins by margin: resignation and time come last
+// of each colour.
+int ResultRank(const GameEntry& entry) {
+    const int margin = static_cast<int>(static_cast<double>(entry.margin) * 10.0);
+    switch (entry.winner) {
+    case 3: return 1;
+    case 1: return 100000 + margin;
+    case 2: return 200000 + margin;
+    default: return 0;
+    }
+}
 
 std::wstring GameListCellText(CIgoBoard& board, MemberTable& members, const GameEntry& entry, int column) {
     switch (column) {

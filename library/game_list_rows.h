@@ -14,5 +14,8 @@ constexpr int GameListColumnCount = 10;
 std::wstring GameListCellText(CIgoBoard& board, MemberTable& members, const GameEntry& entry, int column);
 // Negative, 0 or positive as a ranks before, with or after b by column, in ascending order.
 int CompareGameListRows(MemberTable& members, const GameEntry& a, const GameEntry& b, int column);
+// The rank of a game's result when rows are sorted by it: undecided, jigo, black wins by
+// margin, white wins by margin.
+int ResultRank(const GameEntry& entry);
 // The string id of column's title (column 9: "読み込み日時").
 int GameListColumnTitle(int column);

@@ -3,6 +3,7 @@
 #include "core/common/string_table.h"
 #include "core/common/text_format.h"
 #include "library/choice_tables.h"
+#include "library/game_list_rows.h"
 #include "library/game_status.h"
 #include "library/member_table.h"
 
@@ -60,16 +61,6 @@ std::wstring ResultText(CIgoBoard& board, const GameEntry& entry) {
 long long HandicapRank(const GameEntry& entry) {
     if (entry.handicap > 0) return 1000000LL + entry.handicap;
     return static_cast<long long>(static_cast<double>(entry.komi) * 10.0);
-}
-
-int ResultRank(const GameEntry& entry) {
-    const int margin = static_cast<int>(static_cast<double>(entry.margin) * 10.0);
-    switch (entry.winner) {
-    case 3: return 1;
-    case 1: return 100000 + margin;
-    case 2: return 200000 + margin;
-    default: return 0;
-    }
 }
 
 long long DateRank(const LocalStamp& d) {
