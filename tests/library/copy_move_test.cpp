@@ -38,12 +38,6 @@ void ChooseGroup(HWND dialog, int slot) {
     ADD_FAILURE() << "no group " << slot;
 }
 
-std::wstring Text(HWND dialog, int id) {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(dialog, id, text, 256);
-    return text;
-}
-
 class CopyMove : public RealMainWindow {
 protected:
     void SetUp() override {
@@ -96,8 +90,8 @@ TEST_F(CopyMove, CopyingIntoAGroupThatHasTheNameNumbersTheCopy) {
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(list, 1031)));
         OnDialog(L"対局のコピー・移動", [&](HWND dialog) {
             sawDialog = true;
-            EXPECT_EQ(Text(dialog, 1074), L"X");
-            EXPECT_EQ(Text(dialog, 1036), L"X");
+            EXPECT_EQ(DialogItemText(dialog, 1074), L"X");
+            EXPECT_EQ(DialogItemText(dialog, 1036), L"X");
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
             ChooseGroup(dialog, ViewingSlot);
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 3)));
@@ -134,10 +128,10 @@ TEST_F(CopyMove, AMoveThatCannotWriteItsTargetKeepsTheSourceGame) {
     OnDialog(L"対局のコピー・移動", [&](HWND dialog) {
         ChooseGroup(dialog, MailSlot);
         Click(dialog, 3);
-        EXPECT_EQ(Text(dialog, 1074), L"二");  // the failed game was passed; the target stays
+        EXPECT_EQ(DialogItemText(dialog, 1074), L"二");  // the failed game was passed; the target stays
         ChooseGroup(dialog, ViewingSlot);
         Click(dialog, 3);
-        EXPECT_EQ(Text(dialog, 1074), L"三");
+        EXPECT_EQ(DialogItemText(dialog, 1074), L"三");
         Click(dialog, IDCANCEL);
     });
     const int result = ShowCopyMoveDialog(Library(), *board, PlaySlot, window, {first, second, third});

@@ -42,12 +42,6 @@ void Choose(HWND dialog, int combo, const std::wstring& text) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
 }
 
-std::wstring Text(HWND dialog, int id) {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(dialog, id, text, 256);
-    return text;
-}
-
 std::vector<std::wstring> ColumnTexts(HWND list, int column) {
     std::vector<std::wstring> texts;
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
@@ -125,12 +119,12 @@ TEST_F(GameDialogs, ANewGameNeedsANameAndJoinsTheGroup) {
     std::wstring warning;
     bool stayedOpen = false;
     OnDialog(L"対局設定", [&](HWND dialog) {
-        EXPECT_EQ(Text(dialog, 1012), L"2");
+        EXPECT_EQ(DialogItemText(dialog, 1012), L"2");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1029)));
         ShowWindow(dialog, SW_SHOW);
         SetDlgItemTextW(dialog, 1013, L"");
         Click(dialog, IDOK);
-        warning = Text(dialog, 1024);
+        warning = DialogItemText(dialog, 1024);
         stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
         SetDlgItemTextW(dialog, 1013, L"対局　 ");
         Choose(dialog, 1020, L"３子");
@@ -162,7 +156,7 @@ TEST_F(GameDialogs, ACorrespondenceGameNeedsOneSelfAndOneOpponent) {
         Choose(dialog, 1014, L"山田");
         Choose(dialog, 1016, L"川田");
         Click(dialog, IDOK);
-        warning = Text(dialog, 1024);
+        warning = DialogItemText(dialog, 1024);
         stayedOpen = IsWindowVisible(dialog);
         Click(dialog, IDCANCEL);
     });
@@ -188,7 +182,7 @@ TEST_F(GameDialogs, AResultTypedInFullWidthIsStoredAsAHalfPointWithItsDate) {
             Click(result, IDOK);
         });
         Click(dialog, 3);
-        EXPECT_EQ(Text(dialog, 1022), L"黒3.5目勝ち");
+        EXPECT_EQ(DialogItemText(dialog, 1022), L"黒3.5目勝ち");
         Click(dialog, IDOK);
     });
     SendMessageW(window, WM_COMMAND, 32903, 0);
@@ -220,7 +214,7 @@ TEST_F(GameDialogs, ProtectionIsStoredAndAProtectedGameKeepsItsSettings) {
 
     std::wstring warning;
     OnDialog(L"対局設定", [&](HWND dialog) {
-        warning = Text(dialog, 1024);
+        warning = DialogItemText(dialog, 1024);
         SetDlgItemTextW(dialog, 1013, L"別名");
         Click(dialog, IDOK);
     });
@@ -316,7 +310,7 @@ TEST_F(GameDialogs, TheChooseOnlyFormReturnsTheSelectedDecidedGames) {
     OnDialog(L"対局リスト", [&](HWND dialog) {
         HWND list = GetDlgItem(dialog, 1005);
         EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
-        EXPECT_EQ(Text(dialog, IDOK), L"選択");
+        EXPECT_EQ(DialogItemText(dialog, IDOK), L"選択");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1029)));
         SelectRows(list, true);
         Click(dialog, IDOK);

@@ -23,6 +23,7 @@
 #include "shell/files/file_drop_target.h"
 #include "shell/panels/status_notices.h"
 #include "support/clipboard_lock.h"
+#include "support/dialog_driver.h"
 #include "support/message_recorder.h"
 #include "support/real_main_window.h"
 
@@ -76,11 +77,6 @@ private:
 
 void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-std::wstring Text(HWND dialog, int id) {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(dialog, id, text, 256);
-    return text;
-}
 // Picks the group combo's item with that value, as a user's choice would.
 void ChooseGroup(HWND dialog, int value) {
     HWND combo = GetDlgItem(dialog, IDC_IMPORT_GROUP);
@@ -170,8 +166,8 @@ TEST_F(RecordImport, AListWithApplyToAllAsksOnceAndStoresEachFileOnceUnderItsOwn
         list.push_back(files.write(std::wstring(name, name + strlen(name)) + L".sgf", Record(name)));
     ImportDialogs dialogs([&](HWND dialog) {
         EXPECT_TRUE(Enabled(dialog, IDCANCEL));  // several files: skip is offered
-        EXPECT_EQ(Text(dialog, IDC_IMPORT_FILE), L"First.sgf");
-        EXPECT_EQ(Text(dialog, IDC_IMPORT_NAME), L"First");
+        EXPECT_EQ(DialogItemText(dialog, IDC_IMPORT_FILE), L"First.sgf");
+        EXPECT_EQ(DialogItemText(dialog, IDC_IMPORT_NAME), L"First");
         ChooseGroup(dialog, play);
         Click(dialog, IDC_IMPORT_APPLY_ALL);
         EXPECT_FALSE(Enabled(dialog, IDOK));
@@ -349,7 +345,7 @@ TEST_F(RecordImport, TheDropWindowImportsDroppedFilesAndClosesFirst) {
     HWND drop = DropReceiveWindow();
     ASSERT_NE(drop, nullptr);
     EXPECT_FALSE(IsWindowVisible(window));  // the main window is hidden while it is open
-    EXPECT_EQ(Text(drop, IDC_DROP_AREA), L"\r\n\r\nここへ棋譜ファイルをドロップして下さい。");
+    EXPECT_EQ(DialogItemText(drop, IDC_DROP_AREA), L"\r\n\r\nここへ棋譜ファイルをドロップして下さい。");
 
     // Data that is neither files nor a file's contents is refused.
     IDataObject* text = DataObject({{CF_UNICODETEXT, UnicodeText(L"plain")}});
@@ -388,7 +384,7 @@ TEST_F(RecordImport, DroppedFileContentsArriveWholeAndWhatIsTooLargeIsRefused) {
     IDataObject* data = DataObject({{FileContentsFormat(), Record("Long comment", "", moves.c_str())}});
     ASSERT_NE(data, nullptr);
     ImportDialogs dialogs([](HWND dialog) {
-        EXPECT_EQ(Text(dialog, IDC_IMPORT_FILE), L" ");
+        EXPECT_EQ(DialogItemText(dialog, IDC_IMPORT_FILE), L" ");
         Click(dialog, IDC_IMPORT_NEW);
     });
     EXPECT_EQ(DragAndDrop(data), S_OK);

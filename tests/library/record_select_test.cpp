@@ -98,12 +98,6 @@ void Choose(HWND dialog, int combo, const std::wstring& text) {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, combo)));
 }
 
-std::wstring Text(HWND dialog, int id) {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(dialog, id, text, 256);
-    return text;
-}
-
 std::wstring ComboText(HWND dialog, int id) {
     HWND combo = GetDlgItem(dialog, id);
     const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -185,14 +179,14 @@ TEST_F(RecordSelect, APlayersWinsLeaveOutHisJigoAndARowOpensItsGame) {
     RunDialog([&](HWND dialog) {
         ShowWindow(dialog, SW_SHOW);
         HWND list = GetDlgItem(dialog, 1005);
-        allCount = Text(dialog, 1036);
+        allCount = DialogItemText(dialog, 1036);
         EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
         Choose(dialog, 1076, L"石田");
         Choose(dialog, 1165, L"勝ち");
         EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);  // not searched before "絞り込み"
         Click(dialog, DialogSearch);
         names = ListColumn(list, 0);
-        count = Text(dialog, 1036);
+        count = DialogItemText(dialog, 1036);
         ClickRow(list, 0);
         stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
         EXPECT_EQ(ListColumn(list, 4), std::vector<std::wstring>{L"黒5目勝ち"}) << "the result column";
@@ -231,16 +225,16 @@ TEST_F(RecordSelect, FiltersAreKeptUntilTheGroupChanges) {
     EXPECT_EQ(std::count(groups.begin(), groups.end(), std::to_wstring(viewSlot)), 1);
     EXPECT_EQ(std::count(groups.begin(), groups.end(), std::to_wstring(playSlot)), 0);
     RunDialog([&](HWND dialog) {
-        name = Text(dialog, 1013);
+        name = DialogItemText(dialog, 1013);
         player = ComboText(dialog, 1076);
         result = ComboText(dialog, 1165);
         EXPECT_EQ(ListColumn(GetDlgItem(dialog, 1005), 0), std::vector<std::wstring>{L"春の対局"});
         // Choosing the group again (as the user does from the combo) starts the filters afresh.
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1027, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1027)));
-        EXPECT_EQ(Text(dialog, 1013), L"");
+        EXPECT_EQ(DialogItemText(dialog, 1013), L"");
         EXPECT_EQ(ComboText(dialog, 1076), L"＜全て＞");
         EXPECT_EQ(ComboText(dialog, 1165), L"全て");
-        count = Text(dialog, 1036);
+        count = DialogItemText(dialog, 1036);
         Click(dialog, IDCANCEL);
     });
     EXPECT_EQ(name, L"春");

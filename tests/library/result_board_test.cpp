@@ -22,25 +22,6 @@ namespace {
 
 constexpr int PlaySlot = 1;
 
-HWND ThreadDialog(const wchar_t* caption) {
-    struct Search {
-        const wchar_t* caption;
-        HWND found;
-    } search{caption, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) CALLBACK -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            wchar_t title[64] = {};
-            GetWindowTextW(window, title, 64);
-            if (std::wstring(title) != s->caption) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 class ResultBoard : public RealMainWindow {
 protected:
     LibraryTables& Library() { return static_cast<LibraryTables&>(board->library()); }
@@ -76,7 +57,7 @@ TEST_F(ResultBoard, ShowGameOpensTheRecordsGameByItsName) {
     MessageRecorder::Clear();
     DialogScript::Start({
         [&] {
-            HWND list = ThreadDialog(L"対局記録リスト");
+            HWND list = FindThreadDialog(L"対局記録リスト");
             if (!list) return false;
             HWND view = GetDlgItem(list, IDC_RESULT_LIST);
             EXPECT_EQ(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0), 2);

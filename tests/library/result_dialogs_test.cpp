@@ -22,12 +22,6 @@
 
 namespace {
 
-std::wstring ItemText(HWND dialog, int id) {
-    wchar_t text[256] = {};
-    GetDlgItemTextW(dialog, id, text, 256);
-    return text;
-}
-
 // A left click on a column's header, as the mouse gives it.
 void ClickHeader(HWND view, int column) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(view, LVM_GETHEADER, 0, 0));
@@ -60,7 +54,7 @@ void Choose(HWND dialog, int comboId, const wchar_t* text) {
 bool Shown(HWND dialog, int id) { return (GetWindowLongPtrW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; }
 
 std::vector<std::wstring> Tally(HWND list) {
-    return {ItemText(list, IDC_RESULT_WINS), ItemText(list, IDC_RESULT_LOSSES), ItemText(list, IDC_RESULT_JIGO)};
+    return {DialogItemText(list, IDC_RESULT_WINS), DialogItemText(list, IDC_RESULT_LOSSES), DialogItemText(list, IDC_RESULT_JIGO)};
 }
 
 // The library as the dialogs see it: three members and three decided games of group 2.
@@ -143,7 +137,7 @@ TEST_F(ResultDialogs, FilterTallySortAndDeleteSeveralRecords) {
             list = FindThreadDialog(L"対局記録リスト");
             if (!list) return false;
             view = GetDlgItem(list, IDC_RESULT_LIST);
-            EXPECT_EQ(ItemText(list, IDC_RESULT_GROUPS), L"囲碁クラブ");
+            EXPECT_EQ(DialogItemText(list, IDC_RESULT_GROUPS), L"囲碁クラブ");
             EXPECT_EQ(ListColumn(view, 1), (std::vector<std::wstring>{L"一", L"二", L"三", L"四"}));
             // Without a filter the tally is Black's.
             EXPECT_EQ(Tally(list), (std::vector<std::wstring>{L"1", L"2", L"1"}));
@@ -194,24 +188,24 @@ TEST_F(ResultDialogs, ThreeChosenGamesAddSkipAndOkStoreTheFirstAndThird) {
             HWND record = FindThreadDialog(L"対局記録");
             if (!record) return false;
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDC_RESULT_CHOOSE, BN_CLICKED), 0);
-            EXPECT_EQ(ItemText(record, IDC_RESULT_GAME_NAME), L"第一局");
-            EXPECT_EQ(ItemText(record, IDC_RESULT_BLACK), L"黒田");
-            EXPECT_EQ(ItemText(record, IDC_RESULT_WHITE), L"白川");
-            EXPECT_EQ(ItemText(record, IDC_RESULT_PLACE), L"メール");
-            EXPECT_EQ(ItemText(record, IDC_RESULT_KOMI), L"６.５目");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_GAME_NAME), L"第一局");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_BLACK), L"黒田");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_WHITE), L"白川");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_PLACE), L"メール");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_KOMI), L"６.５目");
             EXPECT_EQ(IsDlgButtonChecked(record, IDC_RESULT_BLACK_WINS), BST_CHECKED);
             EXPECT_EQ(IsDlgButtonChecked(record, IDC_RESULT_RESIGN), BST_CHECKED);
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(record, IDC_RESULT_MARGIN)));
-            EXPECT_EQ(ItemText(record, IDOK), L"追加");
-            EXPECT_EQ(ItemText(record, IDCANCEL), L"追加しない");
+            EXPECT_EQ(DialogItemText(record, IDOK), L"追加");
+            EXPECT_EQ(DialogItemText(record, IDCANCEL), L"追加しない");
             SetDlgItemTextW(record, IDC_RESULT_IMPRESSIONS, L"一行目\r\n二行目");
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // 追加: stored at once
-            EXPECT_EQ(ItemText(record, IDC_RESULT_GAME_NAME), L"第二局");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_GAME_NAME), L"第二局");
             EXPECT_EQ(ListColumn(GetDlgItem(list, IDC_RESULT_LIST), 1), std::vector<std::wstring>{L"第一局"});
             SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // 追加しない
             EXPECT_TRUE(IsWindow(record));
-            EXPECT_EQ(ItemText(record, IDC_RESULT_GAME_NAME), L"第三局");
-            EXPECT_EQ(ItemText(record, IDC_RESULT_MARGIN), L"2.5");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_GAME_NAME), L"第三局");
+            EXPECT_EQ(DialogItemText(record, IDC_RESULT_MARGIN), L"2.5");
             PostMessageW(record, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;
         },
@@ -291,18 +285,18 @@ TEST_F(ResultDialogs, NewGroupIsNamedAndTheOnlyGroupDeleted) {
             SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD_GROUP, BN_CLICKED), 0);
             EXPECT_TRUE(Shown(list, IDC_RESULT_NEW_GROUP));
             EXPECT_FALSE(Shown(list, IDC_RESULT_GROUPS));
-            EXPECT_EQ(ItemText(list, IDC_RESULT_ADD_GROUP), L"追加");
-            EXPECT_EQ(ItemText(list, IDC_RESULT_DELETE_GROUP), L"キャンセル");
+            EXPECT_EQ(DialogItemText(list, IDC_RESULT_ADD_GROUP), L"追加");
+            EXPECT_EQ(DialogItemText(list, IDC_RESULT_DELETE_GROUP), L"キャンセル");
             SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD_GROUP, BN_CLICKED), 0);  // no name yet
             SetDlgItemTextW(list, IDC_RESULT_NEW_GROUP, L"秋の大会");
             SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD_GROUP, BN_CLICKED), 0);
             EXPECT_TRUE(Shown(list, IDC_RESULT_GROUPS));
-            EXPECT_EQ(ItemText(list, IDC_RESULT_GROUPS), L"秋の大会");
-            EXPECT_EQ(ItemText(list, IDC_RESULT_ADD_GROUP), L"新規グループ");
+            EXPECT_EQ(DialogItemText(list, IDC_RESULT_GROUPS), L"秋の大会");
+            EXPECT_EQ(DialogItemText(list, IDC_RESULT_ADD_GROUP), L"新規グループ");
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(list, IDC_RESULT_ADD)));
             MessageRecorder::answers.push_back(IDYES);
             SendMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_DELETE_GROUP, BN_CLICKED), 0);
-            EXPECT_EQ(ItemText(list, IDC_RESULT_GROUPS), L"");
+            EXPECT_EQ(DialogItemText(list, IDC_RESULT_GROUPS), L"");
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(list, IDC_RESULT_ADD)));
             PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return true;

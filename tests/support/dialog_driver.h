@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+// The text of a dialog's control (up to 255 characters), as the user reads it.
+inline std::wstring DialogItemText(HWND dialog, int id) {
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(dialog, id, text, 256);
+    return text;
+}
+
 // The dialog of this thread with the caption, or null. Only this thread's windows are looked
 // at: test programs run side by side on one desktop, each with dialogs of the same captions.
 inline HWND FindThreadDialog(const wchar_t* caption) {
