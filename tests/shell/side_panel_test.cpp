@@ -177,6 +177,7 @@ TEST_F(SidePanel, PlayersCapturesAndTurnFollowThePlay) {
 }
 
 TEST_F(SidePanel, WhileCountingTheCountPanelTakesTheTexts) {
+    board->MakeCountPanel();
     game.handicap = 0;
     game.komi = 0;
     board->ShowGameInfo(&game);
