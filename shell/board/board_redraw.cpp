@@ -21,6 +21,7 @@ enum DrawnExtra : uint8_t {
 };
 
 constexpr int16_t NotNumbered = INT16_MIN;
+constexpr int WholeRedrawPoints = 48;
 
 }  // namespace
 
@@ -106,10 +107,22 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     uint8_t extras[GridCells];
     CollectDrawnExtras(extras);
     const DrawSettings settings = CurrentDrawSettings();
-    const bool whole = !drawnValid || !(settings == drawnSettings) || DrawingSpills();
+    bool whole = !drawnValid || !(settings == drawnSettings) || DrawingSpills();
     bool changed[GridCells] = {};
+    int changedCount = 0;
     for (int x = 0; x < lineCount; ++x)
-        for (int y = 0; y < lineCount; ++y) changed[GridIndex(x, y)] = whole || CellChanged(GridIndex(x, y), extras[GridIndex(x, y)]);
+        for (int y = 0; y < lineCount; ++y) {
+            const int i = GridIndex(x, y);
+            changed[i] = whole || CellChanged(i, extras[i]);
+            changedCount += changed[i];
+        }
+    // Past a few dozen points (a jump to another move, a new record) one copy of the picture and
+    // one scaling of the whole window cost less than as many squares restored, invalidated and
+    // scaled one by one; the pixels are the same either way.
+    if (!whole && changedCount > WholeRedrawPoints) {
+        whole = true;
+        std::memset(changed, 1, sizeof(changed));
+    }
     if (whole) {
         drawnValid = false;
         SelectImage(boardPicture);
