@@ -55,6 +55,7 @@ public:
         return true;
     }
     void Destroy() override {
+        CIgoBoardBase::DiscardBoardPictureDecode();
         if (board_) CloseCommentSearchDialog(*board_);
         delete board_;
         board_ = nullptr;
@@ -67,6 +68,8 @@ public:
         InstallCommentSearchHooks();
         LoadChoiceTables();
     }
+    // The picture, the largest part of the first paint, is decoded while the windows are made.
+    void SettingsRead() override { CIgoBoardBase::StartBoardPictureDecode(Settings.boardPictureStyle); }
     void OnTimer() override {
         if (board_) OnBoardTimer(board_);
     }

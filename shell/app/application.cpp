@@ -94,6 +94,7 @@ bool InitInstance(HINSTANCE instance, int showCommand) {
     OleStarted = SUCCEEDED(OleInitialize(nullptr));
     ExitDone = false;
     LoadStartupSettings(Settings);
+    BoardHooks().SettingsRead();
     HWND window = CreateMainWindow(instance);
     if (!window) return false;
     MainWindow = window;

@@ -20,6 +20,9 @@ public:
     virtual void Destroy() {}
     // Registers the window classes the board's windows use (called once, before Create).
     virtual void RegisterClasses(HINSTANCE instance) { (void)instance; }
+    // The settings are read and the main window is about to be made: the board may start,
+    // in the background, work it will need for its first paint.
+    virtual void SettingsRead() {}
 
     // Offers a WM_COMMAND of the main window to the board's dispatcher; true when handled.
     virtual bool OnCommand(HWND window, WPARAM wParam) { (void)window; (void)wParam; return false; }

@@ -14,6 +14,7 @@ constexpr UINT CommandCount = 32842;
 }  // namespace
 
 void CIgoBoard::EnterCountMode() {
+    MakeCountPanel();
     countingMode = 1;
     HideAllPanelWindows();
     if (countPanel) ShowPanelWindow(countPanel);

@@ -23,7 +23,7 @@ enum DrawnExtra : uint8_t {
 
 constexpr int16_t NotNumbered = INT16_MIN;
 constexpr int MinStoneBatch = 24;  // fewer changed points are drawn one by one
-constexpr int ManyChangedPoints = 40;
+constexpr int WholeRedrawPoints = 48;
 
 // The description of a 32-bit DIB section; all zero for any other bitmap.
 DIBSECTION DibOf(HBITMAP bitmap) {
@@ -149,12 +149,22 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     CollectDrawnExtras(extras);
     const DrawSettings settings = CurrentDrawSettings();
     const bool spills = DrawingSpills();
-    const bool whole = !drawnValid || !(settings == drawnSettings) || spills;
+    bool whole = !drawnValid || !(settings == drawnSettings) || spills;
     bool changed[GridCells] = {};
     int changedCount = 0;
     for (int x = 0; x < lineCount; ++x)
-        for (int y = 0; y < lineCount; ++y)
-            changedCount += changed[GridIndex(x, y)] = whole || CellChanged(GridIndex(x, y), extras[GridIndex(x, y)]);
+        for (int y = 0; y < lineCount; ++y) {
+            const int i = GridIndex(x, y);
+            changed[i] = whole || CellChanged(i, extras[i]);
+            changedCount += changed[i];
+        }
+    // Past a few dozen points (a jump to another move, a new record) one copy of the picture and
+    // one scaling of the whole window cost less than as many squares restored, invalidated and
+    // scaled one by one; the pixels are the same either way.
+    if (!whole && changedCount > WholeRedrawPoints) {
+        whole = true;
+        std::memset(changed, 1, sizeof(changed));
+    }
     if (whole) {
         drawnValid = false;
         if (!CopyPictureInBands(boardPicture, backBitmap)) {
@@ -213,9 +223,7 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     for (int i = 0; i < GridCells; ++i)
         if ((extras[i] & ExtraNewestNumber) && drawnCells[i].extraNumbered != NotNumbered)
             lastNumberedMove = drawnCells[i].extraNumbered;
-    // Past a few dozen points, scaling the whole picture on several threads and showing it in
-    // one piece costs less than scaling and invalidating each square apart.
-    if (whole || changedCount >= ManyChangedPoints) {
+    if (whole) {
         InvalidatePicture();
     } else {
         for (int x = 0; x < lineCount; ++x)

@@ -15,7 +15,6 @@
 #include "shell/files/record_import_hook.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
-#include "shell/panels/count_panel.h"
 #include "shell/panels/side_panel.h"
 
 namespace {
@@ -93,7 +92,6 @@ void CreateBoardWindows(CIgoBoard* board, HWND owner) {
     board->freeHandicapPanel = nullptr;
     board->CreatePanels();
     if (board->sidePanel) board->ShowPanelWindow(board->sidePanel);
-    board->countPanel = CreateCountPanel(board->boardWindow);
     board->SetTurnButtonIcons();
     board->pictureWindow = GetDlgItem(board->boardWindow, IDC_BOARD_PICTURE);
     board->columnLabelWindow = GetDlgItem(board->boardWindow, IDC_COLUMN_LABELS);

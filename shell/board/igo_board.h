@@ -356,6 +356,8 @@ public:
     // analysed and counted) or off again (the position of the shown move rebuilt with redraw).
     void ToggleCountMode();
     void EnterCountMode();
+    // Makes the count panel (hidden) when it does not exist yet.
+    void MakeCountPanel();
     void LeaveCountMode(bool redraw);
     // Counts territory and prisoners and shows the scores ("再計算"); applies the analysis's
     // dead stones and false eyes first when they are pending.
@@ -429,7 +431,7 @@ public:
     HWND hostWindow = nullptr;
     HWND ownerWindow = nullptr;
     HWND sidePanel = nullptr, ownSidePanel = nullptr;
-    HWND countPanel = nullptr, freeHandicapPanel = nullptr;
+    HWND countPanel = nullptr, freeHandicapPanel = nullptr;  // made when first needed
     HWND mainButtonBox = nullptr, subButtonBox = nullptr;
     std::unique_ptr<CMainBottons> mainButtons;   // the boxes of mainButtonBox and subButtonBox
     std::unique_ptr<CSubButtons> subButtons;

@@ -100,6 +100,17 @@ void CIgoBoardBase::SelectImage(HBITMAP image) {
     if (!imageDCOriginal) imageDCOriginal = old;
 }
 
+int CIgoBoardBase::BoardPictureId(bool smallBoard, int pictureStyle) {
+    const bool large = pictureStyle != 0;
+    return smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
+}
+
+void CIgoBoardBase::StartBoardPictureDecode(int pictureStyle) {
+    StartOpaquePngDecode(BoardPictureId(false, pictureStyle));
+}
+
+void CIgoBoardBase::DiscardBoardPictureDecode() { DiscardOpaquePngDecode(); }
+
 bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
     const bool large = pictureStyle != 0;
     const int style = large ? 1 : 0;
@@ -119,8 +130,7 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
             *font = nullptr;
         }
         FreeBackBuffer();
-        const int id = smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
-        boardPicture = LoadOpaquePngResource(id);
+        boardPicture = TakeOpaquePngResource(BoardPictureId(smallBoard, pictureStyle));
         if (!boardPicture) return false;
         loadedIs13x13 = smallBoard ? 1 : 0;
         loadedPictureStyle = style;

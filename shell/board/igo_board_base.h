@@ -147,6 +147,13 @@ public:
     // loaded yet or either changed, with the stone and mark images, and sets the geometry.
     // False when a picture or image cannot be loaded.
     bool LoadBoardImages(bool smallBoard, int pictureStyle);
+    // The resource of the board picture for a board size and picture style.
+    static int BoardPictureId(bool smallBoard, int pictureStyle);
+    // Starts decoding the picture a new board (19×19) of pictureStyle loads first, in the
+    // background; LoadBoardImages takes it from there.
+    static void StartBoardPictureDecode(int pictureStyle);
+    // Drops a picture decoded in the background that no board took.
+    static void DiscardBoardPictureDecode();
     // Creates the back buffer when missing, copies the board picture into it, draws the
     // position and the last received move, and invalidates the picture. False when there is
     // no picture or the copy fails.

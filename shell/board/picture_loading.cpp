@@ -205,6 +205,56 @@ HBITMAP LoadOpaquePngResource(int resourceId) {
 
 namespace {
 
+// The one decode running in the background: its resource, thread and result (read only after
+// the thread has ended).
+struct PendingDecode {
+    int resourceId = 0;
+    HANDLE thread = nullptr;
+    HBITMAP picture = nullptr;
+};
+PendingDecode Pending;
+
+DWORD WINAPI DecodePending(void* decode) {
+    auto* pending = static_cast<PendingDecode*>(decode);
+    pending->picture = LoadOpaquePngResource(pending->resourceId);
+    return 0;
+}
+
+// Waits for the pending decode: its resource and picture, nothing pending afterwards.
+PendingDecode FinishPending() {
+    if (Pending.thread) {
+        WaitForSingleObject(Pending.thread, INFINITE);
+        CloseHandle(Pending.thread);
+    }
+    PendingDecode done = Pending;
+    Pending = {};
+    return done;
+}
+
+}  // namespace
+
+void StartOpaquePngDecode(int resourceId) {
+    DiscardOpaquePngDecode();
+    Pending.resourceId = resourceId;
+    Pending.thread = CreateThread(nullptr, 0, DecodePending, &Pending, 0, nullptr);
+    // Without a thread the picture is decoded when it is taken.
+    if (!Pending.thread) Pending = {};
+}
+
+HBITMAP TakeOpaquePngResource(int resourceId) {
+    const PendingDecode done = FinishPending();
+    if (done.thread && done.resourceId == resourceId) return done.picture;
+    if (done.picture) DeleteObject(done.picture);
+    return LoadOpaquePngResource(resourceId);
+}
+
+void DiscardOpaquePngDecode() {
+    const PendingDecode done = FinishPending();
+    if (done.picture) DeleteObject(done.picture);
+}
+
+namespace {
+
 constexpr size_t PackedDibHeaderBytes = 44;
 
 IPicture* LoadOlePicture(const wchar_t* path) {

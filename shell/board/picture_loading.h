@@ -23,6 +23,17 @@ HBITMAP LoadOpaquePngResource(int resourceId);
 // As LoadOpaquePngResource, from PNG bytes in memory.
 HBITMAP LoadOpaquePngBytes(std::string_view bytes);
 
+// Starts LoadOpaquePngResource(resourceId) on a worker thread, so that a large picture is
+// decoded while the windows that will show it are being made. A decode still pending is
+// discarded first. These three are called from one thread only.
+void StartOpaquePngDecode(int resourceId);
+// What LoadOpaquePngResource(resourceId) gives: the picture decoded in the background when the
+// pending decode is of this resource (waiting for it to finish), else one decoded now; a
+// pending decode of another resource is discarded. The caller owns the bitmap.
+HBITMAP TakeOpaquePngResource(int resourceId);
+// Waits for a pending decode and deletes its picture (nothing is pending afterwards).
+void DiscardOpaquePngDecode();
+
 // Reads a JPEG or BMP file through OLE into a packed DIB: a 40-byte BITMAPINFOHEADER (32 bits
 // per pixel), 4 zero bytes, then bottom-up rows from offset 44. A global block the caller frees
 // with GlobalFree; null on any failure.

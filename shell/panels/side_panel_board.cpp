@@ -90,17 +90,33 @@ void CIgoBoard::ShowGameInfo(const GameEntry* info) {
     SetDlgItemTextW(panel, IDC_HANDICAP_TEXT, HandicapKomiText(info->handicap, info->komi).c_str());
 }
 
-void CIgoBoard::SetTurnButtonIcons() {
-    if (searchMode) return;
+namespace {
+
+void SetTurnIcons(HWND panel) {
     HICON white = static_cast<HICON>(
         LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDI_PANEL_WHITE), IMAGE_ICON, 16, 16, LR_SHARED));
     HICON black = static_cast<HICON>(
         LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDI_PANEL_BLACK), IMAGE_ICON, 16, 16, LR_SHARED));
-    for (HWND panel : {ownSidePanel, countPanel}) {
-        if (!panel) continue;
-        SendDlgItemMessageW(panel, IDC_TURN_WHITE, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(white));
-        SendDlgItemMessageW(panel, IDC_TURN_BLACK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(black));
-    }
+    SendDlgItemMessageW(panel, IDC_TURN_WHITE, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(white));
+    SendDlgItemMessageW(panel, IDC_TURN_BLACK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(black));
+}
+
+}  // namespace
+
+void CIgoBoard::SetTurnButtonIcons() {
+    if (searchMode) return;
+    for (HWND panel : {ownSidePanel, countPanel})
+        if (panel) SetTurnIcons(panel);
+}
+
+// Most sessions never count: the panel's many controls are made when a count first needs them,
+// not at start-up. It then stands where the layout puts the panels.
+void CIgoBoard::MakeCountPanel() {
+    if (countPanel || !boardWindow) return;
+    countPanel = CreateCountPanel(boardWindow);
+    if (!countPanel) return;
+    SetTurnIcons(countPanel);
+    LayoutWindows(0, 0);
 }
 
 void CIgoBoard::UpdatePanelChecks() {

@@ -206,16 +206,25 @@ int main(int argc, char** argv) {
     std::printf("working set after start-up, empty data folder (median of 3): %.1f MB (peak %.1f MB), a minimal "
                 "window's %.1f MB, own %.1f MB\n",
                 own[1], peaks[1], minimal[1], own[1] - minimal[1]);
-    // The file's size (debugging information included) and what of it is loaded: the image and
-    // its resources.
+    // The file's size and what of it is loaded: the image and its resources. The optional
+    // header's layout differs between 32- and 64-bit images.
     const std::string file = ReadAll(program);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(file.data());
     if (file.size() > sizeof(IMAGE_DOS_HEADER) && dos->e_lfanew > 0 &&
-        file.size() >= static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS32)) {
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(file.data() + dos->e_lfanew);
+        file.size() >= static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64)) {
+        const char* header = file.data() + dos->e_lfanew;
+        DWORD image = 0, resources = 0;
+        if (reinterpret_cast<const IMAGE_NT_HEADERS32*>(header)->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+            const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(header);
+            image = nt->OptionalHeader.SizeOfImage;
+            resources = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].Size;
+        } else {
+            const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(header);
+            image = nt->OptionalHeader.SizeOfImage;
+            resources = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].Size;
+        }
         std::printf("executable: %.2f MB, loaded image %.2f MB, of which resources %.2f MB\n", file.size() / 1048576.0,
-                    nt->OptionalHeader.SizeOfImage / 1048576.0,
-                    nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].Size / 1048576.0);
+                    image / 1048576.0, resources / 1048576.0);
     }
     return 0;
 }

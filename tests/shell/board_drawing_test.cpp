@@ -340,11 +340,14 @@ TEST_F(BoardDrawing, StepsAndCapturesDrawWhatAWholeRedrawDraws) {
         board.StepBack();
         EXPECT_EQ(board.pathDepth, 0);
         EXPECT_TRUE(SameAsWholeRedraw(board, "out of the branch"));
-        // A jump to another position redraws only what differs, and still matches.
+        // A jump to another position redraws what differs (a few points one by one, many as a
+        // whole board), and still matches.
         board.ShowMove(220);
         EXPECT_TRUE(SameAsWholeRedraw(board, "jump to 220"));
         board.ShowMove(90);
         EXPECT_TRUE(SameAsWholeRedraw(board, "jump to 90"));
+        board.ShowMove(93);
+        EXPECT_TRUE(SameAsWholeRedraw(board, "jump to 93"));
     }
 }
 

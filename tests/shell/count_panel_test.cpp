@@ -59,7 +59,6 @@ protected:
         board = std::make_unique<CIgoBoard>(host, true, std::make_unique<OneGameLibrary>(&game));
         board->statusBar = CreateStatusBar(host);
         CreateBoardWindows(board.get(), host);
-        ASSERT_NE(board->countPanel, nullptr);
         board->LayoutWindows(0, 0);
         board->gameEntry = &game;
         board->ClearKifu();
@@ -116,6 +115,14 @@ TEST_F(Count, CountModeShowsThePanelAndTheScoresAndEndsWithThePositionBack) {
     EXPECT_TRUE(board->countingMode);
     EXPECT_TRUE(IsWindowVisible(board->countPanel));
     EXPECT_FALSE(IsWindowVisible(board->ownSidePanel));
+    // Made by the first count, the panel stands where the side panel stood, with the stones on
+    // its turn buttons.
+    RECT count = {}, side = {};
+    GetWindowRect(board->countPanel, &count);
+    GetWindowRect(board->ownSidePanel, &side);
+    EXPECT_EQ(count.left, side.left);
+    EXPECT_EQ(count.top, side.top);
+    EXPECT_NE(SendDlgItemMessageW(board->countPanel, IDC_TURN_WHITE, BM_GETIMAGE, IMAGE_ICON, 0), 0);
     // 135 points of white's area and the 5 dead stones; black lost them: 171 - 5.
     EXPECT_EQ(Text(IDC_COUNT_WHITE_SCORE), L"白：140目");
     EXPECT_EQ(Text(IDC_COUNT_BLACK_SCORE), L"黒：166目");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/app_globals.h"
+#include "resources/resource.h"
 #include "shell/board/picture_loading.h"
 #include "support/temp_folder.h"
 
@@ -185,6 +186,45 @@ TEST_F(PictureLoading, OpaquePngKeepsItsColoursTopDown) {
     EXPECT_EQ(LoadOpaquePngBytes(damaged.substr(0, 30)), nullptr);
     EXPECT_EQ(LoadOpaquePngBytes(""), nullptr);
     EXPECT_EQ(LoadOpaquePngResource(1), nullptr);
+}
+
+// The bits of a 32-bit DIB section with its size; empty for a null bitmap.
+std::vector<uint32_t> DibPixels(HBITMAP bitmap, int* width = nullptr) {
+    DIBSECTION dib = {};
+    if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != static_cast<int>(sizeof(dib))) return {};
+    if (width) *width = dib.dsBm.bmWidth;
+    const auto* p = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+    return std::vector<uint32_t>(p, p + static_cast<size_t>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight);
+}
+
+// A board picture decoded in the background is the one decoded directly; a decode of another
+// picture, or one that fails, leaves the caller the same result as a direct load.
+TEST_F(PictureLoading, BackgroundDecodeGivesWhatADirectLoadGives) {
+    struct Case {
+        int started, taken;
+    } cases[] = {{IDB_BOARD19_LARGE, IDB_BOARD19_LARGE}, {IDB_BOARD19, IDB_BOARD13}, {1, 1}, {1, IDB_BOARD13_LARGE},
+                 {0, IDB_BOARD19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.started << " -> " << c.taken);
+        if (c.started) StartOpaquePngDecode(c.started);
+        HBITMAP direct = LoadOpaquePngResource(c.taken);
+        HBITMAP taken = TakeOpaquePngResource(c.taken);
+        int width = 0;
+        EXPECT_EQ(DibPixels(taken, &width), DibPixels(direct));
+        EXPECT_EQ(taken == nullptr, c.taken == 1);
+        if (c.taken != 1) {
+            EXPECT_GT(width, 0);
+        }
+        if (taken) DeleteObject(taken);
+        if (direct) DeleteObject(direct);
+    }
+    // A second start replaces the first; a discarded decode is not taken later.
+    StartOpaquePngDecode(IDB_BOARD13);
+    StartOpaquePngDecode(IDB_BOARD19);
+    DiscardOpaquePngDecode();
+    HBITMAP again = TakeOpaquePngResource(IDB_BOARD19);
+    EXPECT_NE(again, nullptr);
+    DeleteObject(again);
 }
 
 TEST_F(PictureLoading, JpegAndBmpLoadThroughOle) {

@@ -208,6 +208,7 @@ TEST_F(SidePanel, ReplayShowsCapturesAndTurnInTheTickAfterTheCapture) {
 }
 
 TEST_F(SidePanel, WhileCountingTheCountPanelTakesTheTexts) {
+    board->MakeCountPanel();
     game.handicap = 0;
     game.komi = 0;
     board->ShowGameInfo(&game);
