@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int MaxThreads = 8;  // beyond this the memory, not the processors, sets the pace
+constexpr int BandsPerThread = 2;
 
 }  // namespace
 
@@ -30,9 +31,9 @@ void BandWorkers::Start() {
     }
 }
 
-int BandWorkers::Threads() {
+int BandWorkers::Bands() {
     if (!started_) Start();
-    return helpers_ + 1;
+    return BandsPerThread * (helpers_ + 1);
 }
 
 void BandWorkers::WorkBands() {

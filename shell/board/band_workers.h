@@ -21,8 +21,9 @@ public:
     // Calls job(context, band) once for every band in [0, bands), spread over the helpers and
     // the caller. Without helpers (one processor, or threads refused) the caller does all.
     void Run(int bands, Job job, void* context);
-    // How many threads work on a job, the caller included: a sensible number of bands.
-    int Threads();
+    // A sensible number of bands for a large job: a few for each thread (the caller's
+    // included), so that a thread the system holds up delays the job by little.
+    int Bands();
 
 private:
     static DWORD WINAPI HelperMain(void* self);

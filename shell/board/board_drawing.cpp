@@ -120,7 +120,9 @@ void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber, bool noNum
             shown = 0;
         }
     }
-    SelectImage(image);
+    // Black and white stones alternate: selecting the image for each would cost more than the
+    // blend of a ready sprite, which does not need it.
+    if (directDrawing || !stoneSprites.Ready(image, stoneSize, shown, text)) SelectImage(image);
     if (!directDrawing && stoneSprites.Draw(backDC, backBitmap, imageDC, image, stoneSourceSize, stoneSize, c.x - stoneHalf, c.y - stoneHalf, shown,
                           text)) {
         if (shown > 0) lastNumberedMove = cell->moveNumber;

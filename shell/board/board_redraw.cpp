@@ -48,7 +48,7 @@ bool CopyPictureInBands(HBITMAP picture, HBITMAP buffer) {
         int bands;
     } context{static_cast<const char*>(from.dsBm.bmBits), static_cast<char*>(to.dsBm.bmBits),
               static_cast<size_t>(from.dsBm.bmWidthBytes) * static_cast<size_t>(from.dsBm.bmHeight),
-              BandWorkers::Shared().Threads()};
+              BandWorkers::Shared().Bands()};
     GdiFlush();
     BandWorkers::Shared().Run(
         context.bands,

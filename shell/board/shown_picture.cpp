@@ -204,7 +204,7 @@ void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int righ
 // Bands of whole rows: every output pixel is computed as ScaleRect computes it alone, so the
 // bands together are the single-threaded result.
 void ShownPicture::ScaleAll(const uint32_t* source) {
-    const int bands = std::clamp(height_ / MinBandRows, 1, BandWorkers::Shared().Threads());
+    const int bands = std::clamp(height_ / MinBandRows, 1, BandWorkers::Shared().Bands());
     if (scratch_.size() < static_cast<size_t>(bands)) scratch_.resize(static_cast<size_t>(bands));
     struct Context {
         ShownPicture* self;

@@ -87,7 +87,7 @@ void StoneSprites::FinishDeferred() {
     struct Context {
         const std::vector<Blend>* blends;
         int bands;
-    } context{&deferred_, std::min(BandWorkers::Shared().Threads(), static_cast<int>(deferred_.size()))};
+    } context{&deferred_, std::min(BandWorkers::Shared().Bands(), static_cast<int>(deferred_.size()))};
     BandWorkers::Shared().Run(
         context.bands,
         [](void* raw, int band) {
@@ -195,6 +195,12 @@ const uint32_t* StoneSprites::Make(HDC imageSource, HBITMAP image, int sourceSiz
         }
     }
     return slot;
+}
+
+bool StoneSprites::Ready(HBITMAP image, int size, int number, const SpriteText& text) const {
+    if (!image || size != size_ || (number > 0 && !text.font)) return false;
+    const int index = image == image_[0] ? 0 : image == image_[1] ? 1 : -1;
+    return index >= 0 && sprites_.count(SpriteKey(index, number, text)) != 0;
 }
 
 bool StoneSprites::Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size,

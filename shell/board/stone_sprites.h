@@ -34,6 +34,8 @@ public:
     // not be made (the caller then draws the stone itself).
     bool Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size, int left,
               int top, int number, const SpriteText& text);
+    // Whether Draw has the sprite ready, and so needs nothing of the image source.
+    bool Ready(HBITMAP image, int size, int number, const SpriteText& text) const;
     // While deferring, blends straight into a DIB section are noted rather than done, and
     // FinishDeferred does them together on several threads. The caller vouches that the noted
     // squares do not overlap and that nothing draws on them before FinishDeferred.
