@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/rules/go_rules.h"
+#include "shell/board/band_workers.h"
 #include "shell/board/igo_board_base.h"
 
 namespace {
@@ -21,7 +22,47 @@ enum DrawnExtra : uint8_t {
 };
 
 constexpr int16_t NotNumbered = INT16_MIN;
+constexpr int MinStoneBatch = 24;  // fewer changed points are drawn one by one
 constexpr int WholeRedrawPoints = 48;
+
+// The description of a 32-bit DIB section; all zero for any other bitmap.
+DIBSECTION DibOf(HBITMAP bitmap) {
+    DIBSECTION dib = {};
+    if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits ||
+        dib.dsBm.bmBitsPixel != 32)
+        dib = {};
+    return dib;
+}
+
+// Copies the picture into the buffer as a plain copy would, in bands on several threads: both
+// 32-bit DIB sections of one size and row order. False when they are not (nothing is copied).
+bool CopyPictureInBands(HBITMAP picture, HBITMAP buffer) {
+    const DIBSECTION from = DibOf(picture), to = DibOf(buffer);
+    if (!from.dsBm.bmBits || !to.dsBm.bmBits || from.dsBm.bmWidth != to.dsBm.bmWidth ||
+        from.dsBm.bmHeight != to.dsBm.bmHeight || (from.dsBmih.biHeight < 0) != (to.dsBmih.biHeight < 0))
+        return false;
+    struct Context {
+        const char* from;
+        char* to;
+        size_t bytes;
+        int bands;
+    } context{static_cast<const char*>(from.dsBm.bmBits), static_cast<char*>(to.dsBm.bmBits),
+              static_cast<size_t>(from.dsBm.bmWidthBytes) * static_cast<size_t>(from.dsBm.bmHeight),
+              BandWorkers::Shared().Threads()};
+    GdiFlush();
+    BandWorkers::Shared().Run(
+        context.bands,
+        [](void* raw, int band) {
+            const Context& c = *static_cast<const Context*>(raw);
+            // Whole cache lines per band.
+            const size_t first = c.bytes * static_cast<size_t>(band) / static_cast<size_t>(c.bands) / 64 * 64;
+            const size_t last = band + 1 == c.bands ? c.bytes
+                                                    : c.bytes * static_cast<size_t>(band + 1) / static_cast<size_t>(c.bands) / 64 * 64;
+            std::memcpy(c.to + first, c.from + first, last - first);
+        },
+        &context);
+    return true;
+}
 
 }  // namespace
 
@@ -107,7 +148,8 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     uint8_t extras[GridCells];
     CollectDrawnExtras(extras);
     const DrawSettings settings = CurrentDrawSettings();
-    bool whole = !drawnValid || !(settings == drawnSettings) || DrawingSpills();
+    const bool spills = DrawingSpills();
+    bool whole = !drawnValid || !(settings == drawnSettings) || spills;
     bool changed[GridCells] = {};
     int changedCount = 0;
     for (int x = 0; x < lineCount; ++x)
@@ -125,13 +167,18 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     }
     if (whole) {
         drawnValid = false;
-        SelectImage(boardPicture);
-        if (!BitBlt(backDC, 0, 0, backWidth, backHeight, imageDC, 0, 0, SRCCOPY)) return false;
+        if (!CopyPictureInBands(boardPicture, backBitmap)) {
+            SelectImage(boardPicture);
+            if (!BitBlt(backDC, 0, 0, backWidth, backHeight, imageDC, 0, 0, SRCCOPY)) return false;
+        }
     }
     drawingCells = true;
     const uint8_t savedNoInvalidate = MarkDrawNoInvalidate;
     MarkDrawNoInvalidate = 1;
     const int32_t numberedBefore = lastNumberedMove;
+    // Many stones are blended together on several threads once every point's content is
+    // placed: a stone that is all its point shows can wait, as the squares do not overlap.
+    const bool batchStones = !spills && changedCount >= MinStoneBatch;
     // The points' own content first, then what the whole board adds on them, in that order.
     for (int x = 0; x < lineCount; ++x)
         for (int y = 0; y < lineCount; ++y) {
@@ -139,10 +186,15 @@ bool CIgoBoardBase::RedrawBackBuffer() {
             if (!changed[i]) continue;
             if (!whole) RestorePointBackground(x, y);
             lastNumberedMove = NotNumbered;
-            DrawCellContent(&pointGrid[i], (extras[i] & ExtraNewestNumber) != 0);
+            PointCell* cell = &pointGrid[i];
+            stoneSprites.SetDeferring(batchStones && !(cell->marker && cell->moveNumber >= numberFromMove) &&
+                                      !markLayer[i].kind);
+            DrawCellContent(cell, (extras[i] & ExtraNewestNumber) != 0);
             drawnCells[i].contentNumbered = static_cast<int16_t>(lastNumberedMove);
             drawnCells[i].extraNumbered = NotNumbered;
         }
+    stoneSprites.SetDeferring(false);
+    stoneSprites.FinishDeferred();
     for (uint8_t extra : {ExtraMarkedCircle, ExtraNewestNumber, ExtraReceivedMove})
         for (int i = 0; i < GridCells; ++i) {
             if (!changed[i] || !(extras[i] & extra)) continue;

@@ -52,6 +52,8 @@ void OnBoardTimer(CIgoBoard* board) {
         board->msAccumulator = 0;
         OnceASecond(board);
     }
+    // What the last tick held back goes to the panel now: the tick after a capture draws nothing.
+    board->ShowHeldPanelTexts();
     switch (board->ReplayTick()) {
     case ReplayTickResult::Busy:
         return;

@@ -58,6 +58,9 @@ public:
     void ShowGameStatusNote();
     void ShowTurn(int nextMove) override;
     void ShowCaptures(int colour, int count) override;
+    // Shows the turn and captures held back while a replay ran, if any (the board timer's next
+    // tick).
+    void ShowHeldPanelTexts();
     void SelectEntry(KifuEntry* entry, bool showComment) override;
     // Loads the pictures when missing or when the board size changed, then draws the position
     // into the back buffer and invalidates the picture.
@@ -558,6 +561,13 @@ private:
     // Steps of the record tree's selection (shell/tree/kifu_tree_select.cpp).
     void ShowPositionAfterSelect(bool newPath, int turnMove);
     void HighlightSelection();
+
+    // The turn and captures met while a replay ran, not yet shown (-1: none). A themed
+    // button repaints at once when its state changes, a millisecond or more each under some
+    // systems: shown in the tick after a capture, they share no tick with its redraw.
+    bool turnHeld = false;
+    int heldTurn = 0;
+    int heldCaptures[2] = {-1, -1};
 
     std::unique_ptr<BoardLibrary> library_;
     friend void CreateBoardWindows(CIgoBoard* board, HWND owner);

@@ -94,6 +94,9 @@ uint8_t CIgoBoardBase::LastMoveMarkerKind(const KifuEntry* entry) {
 // --- Images and geometry ---
 
 void CIgoBoardBase::SelectImage(HBITMAP image) {
+    // Selecting a bitmap costs several microseconds even when it is selected already, and a
+    // board of stones asks for the same stone image hundreds of times.
+    if (image && GetCurrentObject(imageDC, OBJ_BITMAP) == image) return;
     HGDIOBJ old = SelectObject(imageDC, image);
     if (!imageDCOriginal) imageDCOriginal = old;
 }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "shell/board/band_workers.h"
+
 namespace {
 
 constexpr size_t MaxChangedRects = 256;  // beyond this the whole picture is scaled again
+constexpr int MinBandRows = 8;           // fewer rows a band are not worth a thread
 
 }  // namespace
 
@@ -139,7 +142,8 @@ void AddWeighted(uint32_t* sums, const uint32_t* line, size_t count, uint32_t we
 // Scales output pixels [left, right) x [top, bottom). Each pixel's sums run over the same
 // source pixels with the same integer weights whatever the rectangle, so a part is exactly the
 // whole's part.
-void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int right, int bottom) {
+void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int right, int bottom,
+                             Scratch& scratch) const {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, width_);
@@ -155,36 +159,39 @@ void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int righ
     const bool reciprocal = (1ULL << (shift - 8)) / total >= total && multiplier <= 0xFFFFFFFFull;
     const bool wideEnough = ((255ULL * static_cast<uint64_t>(sourceWidth_)) >> 16) * static_cast<uint64_t>(height_) < 65536;
     const size_t count = static_cast<size_t>(right - left) * 4;
-    line_.resize(count);
-    lastLine_.resize(count);
-    sums_.resize(count);
+    std::vector<uint32_t>& line = scratch.line;
+    std::vector<uint32_t>& lastLine = scratch.lastLine;
+    std::vector<uint32_t>& sums = scratch.sums;
+    line.resize(count);
+    lastLine.resize(count);
+    sums.resize(count);
     const __m128i m = _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(multiplier)));
     const __m128i halves = _mm_set1_epi32(static_cast<int>(half));
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     const __m128i by = _mm_cvtsi32_si128(shift);
-    int lastRow = -1;  // the source row whose sums lastLine_ holds
+    int lastRow = -1;  // the source row whose sums lastLine holds
     for (int y = top; y < bottom; ++y) {
-        std::fill(sums_.begin(), sums_.end(), 0u);
+        std::fill(sums.begin(), sums.end(), 0u);
         const Span& rowSpan = rows_[static_cast<size_t>(y)];
         for (size_t j = 0; j < rowSpan.weights.size(); ++j) {
             // Neighbouring output rows share the source row between them: its sums are kept.
             const int row = rowSpan.first + static_cast<int>(j);
             if (row != lastRow) {
-                SumLine(source + static_cast<size_t>(row) * sourceWidth_, left, right, line_.data());
-                line_.swap(lastLine_);
+                SumLine(source + static_cast<size_t>(row) * sourceWidth_, left, right, line.data());
+                line.swap(lastLine);
                 lastRow = row;
             }
-            AddWeighted(sums_.data(), lastLine_.data(), count, rowSpan.weights[j], wideEnough);
+            AddWeighted(sums.data(), lastLine.data(), count, rowSpan.weights[j], wideEnough);
         }
         uint32_t* out = bits_ + static_cast<size_t>(y) * width_ + left;
         if (!reciprocal) {
             for (size_t k = 0; k < count; k += 4, ++out)
-                *out = ((sums_[k + 2] + half) / total) << 16 | ((sums_[k + 1] + half) / total) << 8 |
-                       (sums_[k] + half) / total;
+                *out = ((sums[k + 2] + half) / total) << 16 | ((sums[k + 1] + half) / total) << 8 |
+                       (sums[k] + half) / total;
             continue;
         }
         for (size_t k = 0; k < count; k += 4, ++out) {
-            const __m128i n = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums_[k])), halves);
+            const __m128i n = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&sums[k])), halves);
             const __m128i even = _mm_srl_epi64(_mm_mul_epu32(n, m), by);
             const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), m), by);
             const __m128i q = _mm_and_si128(_mm_or_si128(even, _mm_slli_epi64(odd, 32)), colour);
@@ -192,6 +199,27 @@ void ShownPicture::ScaleRect(const uint32_t* source, int left, int top, int righ
             *out = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));
         }
     }
+}
+
+// Bands of whole rows: every output pixel is computed as ScaleRect computes it alone, so the
+// bands together are the single-threaded result.
+void ShownPicture::ScaleAll(const uint32_t* source) {
+    const int bands = std::clamp(height_ / MinBandRows, 1, BandWorkers::Shared().Threads());
+    if (scratch_.size() < static_cast<size_t>(bands)) scratch_.resize(static_cast<size_t>(bands));
+    struct Context {
+        ShownPicture* self;
+        const uint32_t* source;
+        int bands;
+    } context{this, source, bands};
+    BandWorkers::Shared().Run(
+        bands,
+        [](void* raw, int band) {
+            const Context& c = *static_cast<const Context*>(raw);
+            const int top = static_cast<int>(static_cast<long long>(c.self->height_) * band / c.bands);
+            const int bottom = static_cast<int>(static_cast<long long>(c.self->height_) * (band + 1) / c.bands);
+            c.self->ScaleRect(c.source, 0, top, c.self->width_, bottom, c.self->scratch_[static_cast<size_t>(band)]);
+        },
+        &context);
 }
 
 HDC ShownPicture::Update(HBITMAP back, int width, int height, int shownWidth, int shownHeight) {
@@ -230,15 +258,16 @@ HDC ShownPicture::Update(HBITMAP back, int width, int height, int shownWidth, in
         return nullptr;
     const auto* source = static_cast<const uint32_t*>(dib.dsBm.bmBits);
     if (all_) {
-        ScaleRect(source, 0, 0, width_, height_);
+        ScaleAll(source);
     } else {
+        if (scratch_.empty()) scratch_.resize(1);
         for (const RECT& r : changed_) {
             // The output pixels whose source spans meet the rectangle.
             const int left = static_cast<int>(static_cast<long long>(std::max(0L, r.left)) * width_ / width);
             const int top = static_cast<int>(static_cast<long long>(std::max(0L, r.top)) * height_ / height);
             const int right = static_cast<int>((static_cast<long long>(r.right) * width_ + width - 1) / width);
             const int bottom = static_cast<int>((static_cast<long long>(r.bottom) * height_ + height - 1) / height);
-            ScaleRect(source, left, top, right, bottom);
+            ScaleRect(source, left, top, right, bottom, scratch_[0]);
         }
     }
     changed_.clear();

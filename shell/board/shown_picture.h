@@ -2,8 +2,9 @@
 // paints. Each window pixel is the average of the back-buffer pixels it covers (weighted by
 // the covered area), so the board stays smooth at any window size. Only the parts of the back
 // buffer that changed are scaled again; every window pixel is computed the same way whichever
-// part is brought up to date, so the result is always that of scaling the whole buffer. A
-// paint then only copies. UI thread only.
+// part is brought up to date, so the result is always that of scaling the whole buffer. The
+// whole buffer is scaled in bands of rows on several threads. A paint then only copies. Called
+// from the UI thread only.
 #pragma once
 #include <windows.h>
 
@@ -41,7 +42,12 @@ private:
     // The horizontal sums (blue, green, red, unused) of output columns [left, right) over one
     // source line.
     void SumLine(const uint32_t* line, int left, int right, uint32_t* out) const;
-    void ScaleRect(const uint32_t* source, int left, int top, int right, int bottom);
+    // The sums of one output row's source lines, and of the last source line summed.
+    struct Scratch {
+        std::vector<uint32_t> line, lastLine, sums;
+    };
+    void ScaleRect(const uint32_t* source, int left, int top, int right, int bottom, Scratch& scratch) const;
+    void ScaleAll(const uint32_t* source);
 
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -52,7 +58,7 @@ private:
     std::vector<Span> columns_, rows_;
     std::vector<int> fourFirst_;          // empty: columns_ is used
     std::vector<int16_t> fourWeights_;    // per column: w0 w1 w0 w1 w0 w1 w0 w1, w2 w3 ...
-    std::vector<uint32_t> line_, lastLine_, sums_;  // scratch of ScaleRect
+    std::vector<Scratch> scratch_;  // one per band
     std::vector<RECT> changed_;
     bool all_ = true;
 };

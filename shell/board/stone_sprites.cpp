@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/common/handle_guards.h"
+#include "shell/board/band_workers.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void BlendOver(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcS
 }  // namespace
 
 StoneSprites::~StoneSprites() {
+    deferred_.clear();  // the buffer they were for may be gone
     Clear();
     if (dc_) {
         SelectObject(dc_, dcOriginal_);
@@ -79,7 +81,31 @@ StoneSprites::~StoneSprites() {
     if (scratch_) DeleteObject(scratch_);
 }
 
+void StoneSprites::FinishDeferred() {
+    if (deferred_.empty()) return;
+    GdiFlush();
+    struct Context {
+        const std::vector<Blend>* blends;
+        int bands;
+    } context{&deferred_, std::min(BandWorkers::Shared().Threads(), static_cast<int>(deferred_.size()))};
+    BandWorkers::Shared().Run(
+        context.bands,
+        [](void* raw, int band) {
+            const Context& c = *static_cast<const Context*>(raw);
+            const size_t count = c.blends->size();
+            const size_t first = count * static_cast<size_t>(band) / static_cast<size_t>(c.bands);
+            const size_t last = count * static_cast<size_t>(band + 1) / static_cast<size_t>(c.bands);
+            for (size_t i = first; i < last; ++i) {
+                const Blend& b = (*c.blends)[i];
+                BlendOver(b.target, b.targetStride, b.sprite, static_cast<size_t>(b.width), b.width, b.height);
+            }
+        },
+        &context);
+    deferred_.clear();
+}
+
 void StoneSprites::Clear() {
+    FinishDeferred();  // the noted blends read the sprites' memory
     sprites_.clear();
     usedSlots_ = 0;
     image_[0] = image_[1] = nullptr;
@@ -206,11 +232,15 @@ bool StoneSprites::Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITM
         const int x1 = std::min(left + size, static_cast<int>(dib.dsBm.bmWidth));
         const int y1 = std::min(top + size, static_cast<int>(dib.dsBm.bmHeight));
         if (x0 >= x1 || y0 >= y1) return true;
-        GdiFlush();
         const size_t stride = static_cast<size_t>(dib.dsBm.bmWidth);
-        BlendOver(static_cast<uint32_t*>(dib.dsBm.bmBits) + static_cast<size_t>(y0) * stride + x0, stride,
-                  sprite + static_cast<size_t>(y0 - top) * size + (x0 - left), static_cast<size_t>(size), x1 - x0,
-                  y1 - y0);
+        uint32_t* to = static_cast<uint32_t*>(dib.dsBm.bmBits) + static_cast<size_t>(y0) * stride + x0;
+        const uint32_t* from = sprite + static_cast<size_t>(y0 - top) * size + (x0 - left);
+        if (deferring_ && x1 - x0 == size) {
+            deferred_.push_back({to, stride, from, size, y1 - y0});
+            return true;
+        }
+        GdiFlush();
+        BlendOver(to, stride, from, static_cast<size_t>(size), x1 - x0, y1 - y0);
         return true;
     }
     // Any other target gets the sprite through the system's blend, from the scratch bitmap.

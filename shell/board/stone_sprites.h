@@ -34,6 +34,11 @@ public:
     // not be made (the caller then draws the stone itself).
     bool Draw(HDC target, HBITMAP targetBitmap, HDC imageSource, HBITMAP image, int sourceSize, int size, int left,
               int top, int number, const SpriteText& text);
+    // While deferring, blends straight into a DIB section are noted rather than done, and
+    // FinishDeferred does them together on several threads. The caller vouches that the noted
+    // squares do not overlap and that nothing draws on them before FinishDeferred.
+    void SetDeferring(bool on) { deferring_ = on; }
+    void FinishDeferred();
     // Forgets every sprite (the images or sizes changed). The memory they lay in is kept for the
     // next ones: fresh memory costs a page fault per page on first touch, and handing it back
     // costs as much again, which made every first draw of a board slow.
@@ -60,4 +65,12 @@ private:
     int size_ = 0;
     HDC dc_ = nullptr;
     HGDIOBJ dcOriginal_ = nullptr;
+    struct Blend {
+        uint32_t* target;
+        size_t targetStride;
+        const uint32_t* sprite;
+        int width, height;
+    };
+    bool deferring_ = false;
+    std::vector<Blend> deferred_;
 };

@@ -44,17 +44,39 @@ HWND CIgoBoard::GameTextPanel() const {
 }
 
 void CIgoBoard::ShowTurn(int nextMove) {
+    turnHeld = replayRunning != 0;
+    heldTurn = nextMove;
+    if (turnHeld) return;
     if (HWND panel = GameTextPanel()) ShowPanelTurn(panel, nextMove);
 }
 
 void CIgoBoard::ShowCaptures(int colour, int count) {
+    if (colour == 1 || colour == 2) heldCaptures[colour - 1] = -1;
+    if (replayRunning && (colour == 1 || colour == 2)) {
+        heldCaptures[colour - 1] = count;
+        return;
+    }
     if (HWND panel = GameTextPanel()) ShowPanelCaptures(panel, colour, count);
+}
+
+void CIgoBoard::ShowHeldPanelTexts() {
+    if (!turnHeld && heldCaptures[0] < 0 && heldCaptures[1] < 0) return;
+    const bool turn = turnHeld;
+    const int captures[2] = {heldCaptures[0], heldCaptures[1]};
+    turnHeld = false;
+    heldCaptures[0] = heldCaptures[1] = -1;
+    HWND panel = GameTextPanel();
+    if (!panel) return;
+    if (turn) ShowPanelTurn(panel, heldTurn);
+    for (int colour = 1; colour <= 2; ++colour)
+        if (captures[colour - 1] >= 0) ShowPanelCaptures(panel, colour, captures[colour - 1]);
 }
 
 void CIgoBoard::ShowGameInfo(const GameEntry* info) {
     HWND panel = GameTextPanel();
     if (!panel) return;
     if (!info) {
+        heldCaptures[0] = heldCaptures[1] = -1;
         for (int id : {IDC_WHITE_NAME, IDC_BLACK_NAME, IDC_WHITE_CAPTURES, IDC_BLACK_CAPTURES, IDC_HANDICAP_TEXT})
             SetDlgItemTextW(panel, id, L"");
         return;

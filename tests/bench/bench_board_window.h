@@ -60,9 +60,10 @@ struct BenchBoardWindow {
         host = nullptr;
         board.reset();
     }
-    // Lets the paint happen now, as the message loop would.
+    // Lets every paint happen now, as the message loop would: the board's and its panels'.
     void Paint() {
-        UpdateWindow(board->boardWindow);
+        RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(board->boardWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         GdiFlush();
     }
     void Pump() {

@@ -11,6 +11,7 @@
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
 #include "core/formats/kifu_file_read.h"
+#include "shell/board/board_timer.h"
 #include "shell/board/igo_board.h"
 #include "shell/files/board_read_host.h"
 #include "shell/panels/elapsed_time_dialog.h"
@@ -174,6 +175,36 @@ TEST_F(SidePanel, PlayersCapturesAndTurnFollowThePlay) {
     // Closing the game empties the texts.
     board->ShowGameInfo(nullptr);
     for (int id : {IDC_WHITE_NAME, IDC_BLACK_NAME, IDC_BLACK_CAPTURES, IDC_HANDICAP_TEXT}) EXPECT_EQ(Text(id), L"");
+}
+
+// A replay shows a capture's count and the turn after it one timer tick later (the board's
+// redraw and the buttons' repaint then fall in different ticks), and they stay shown.
+TEST_F(SidePanel, ReplayShowsCapturesAndTurnInTheTickAfterTheCapture) {
+    Add(*board->mainSequence, Move(1, 0, 1));
+    Add(*board->mainSequence, Move(2, 0, 0));
+    Add(*board->mainSequence, Move(3, 1, 0));  // takes the white stone in the corner
+    board->lastMoveOfLine = 3;
+    SyncCountdown = 1 << 30;
+    board->StartAnimation(5, 0, 0);
+    ASSERT_TRUE(board->replayRunning);
+    bool seenAtCapture = false;
+    for (int tick = 0; tick < 4000 && board->replayRunning; ++tick) {
+        const bool captured = board->capturesByBlack > 0;
+        OnBoardTimer(board.get());
+        if (!captured && board->capturesByBlack > 0) {
+            seenAtCapture = Text(IDC_BLACK_CAPTURES) == L"アゲハマ　  1";
+            OnBoardTimer(board.get());
+            EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  1");
+            EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
+            EXPECT_FALSE(Enabled(IDC_TURN_BLACK));
+        }
+    }
+    EXPECT_FALSE(board->replayRunning);
+    EXPECT_FALSE(seenAtCapture);
+    OnBoardTimer(board.get());
+    EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  1");
+    EXPECT_EQ(Text(IDC_WHITE_CAPTURES), L"アゲハマ　  0");
+    EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
 }
 
 TEST_F(SidePanel, WhileCountingTheCountPanelTakesTheTexts) {

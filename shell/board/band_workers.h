@@ -1,0 +1,41 @@
+// A few helper threads that share the bands of one large picture job with the calling thread:
+// scaling the whole board, copying the board picture, blending a board of stones. The bands
+// must write disjoint pixels; each band's result is then what one thread would have made.
+// Run returns once every band is done. Called from the UI thread only.
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+
+class BandWorkers {
+public:
+    using Job = void (*)(void* context, int band);
+
+    // The board's shared workers (started at the first Run).
+    static BandWorkers& Shared();
+
+    BandWorkers() = default;
+    BandWorkers(const BandWorkers&) = delete;
+    BandWorkers& operator=(const BandWorkers&) = delete;
+
+    // Calls job(context, band) once for every band in [0, bands), spread over the helpers and
+    // the caller. Without helpers (one processor, or threads refused) the caller does all.
+    void Run(int bands, Job job, void* context);
+    // How many threads work on a job, the caller included: a sensible number of bands.
+    int Threads();
+
+private:
+    static DWORD WINAPI HelperMain(void* self);
+    void Start();
+    void WorkBands();
+
+    bool started_ = false;
+    int helpers_ = 0;
+    HANDLE wake_ = nullptr;  // one count per helper asked to join
+    HANDLE done_ = nullptr;  // set by the helper that finishes the last count
+    Job job_ = nullptr;
+    void* context_ = nullptr;
+    int bands_ = 0;
+    std::atomic<int> next_{0};
+    std::atomic<int> pending_{0};  // wake counts not yet worked off
+};
