@@ -39,9 +39,10 @@ void CIgoBoardBase::FreeBackBuffer() {
         if (backDCOriginal) SelectObject(backDC, backDCOriginal);
         DeleteDC(backDC);
     }
-    if (backBitmap) DeleteObject(backBitmap);
+    for (HBITMAP bitmap : {backBitmap, preparedBackBitmap})
+        if (bitmap) DeleteObject(bitmap);
     backDC = nullptr;
-    backBitmap = nullptr;
+    backBitmap = preparedBackBitmap = nullptr;
     backDCOriginal = nullptr;
 }
 
@@ -130,7 +131,7 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
             *font = nullptr;
         }
         FreeBackBuffer();
-        boardPicture = TakeOpaquePngResource(BoardPictureId(smallBoard, pictureStyle));
+        boardPicture = TakeOpaquePngResource(BoardPictureId(smallBoard, pictureStyle), &preparedBackBitmap);
         if (!boardPicture) return false;
         loadedIs13x13 = smallBoard ? 1 : 0;
         loadedPictureStyle = style;
@@ -186,7 +187,9 @@ bool CIgoBoardBase::EnsureBackBuffer() {
     HDC screen = GetDC(nullptr);
     backDC = CreateCompatibleDC(screen);
     // The same pixel format as the picture: copying the picture in is then a plain copy.
-    backBitmap = Make32BitDib(backWidth, backHeight);
+    // A picture decoded in the background brings its buffer along, its memory already in place.
+    backBitmap = preparedBackBitmap ? preparedBackBitmap : Make32BitDib(backWidth, backHeight);
+    preparedBackBitmap = nullptr;
     ReleaseDC(nullptr, screen);
     drawnValid = false;
     if (!backDC || !backBitmap) {

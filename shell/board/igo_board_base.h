@@ -285,6 +285,7 @@ public:
     int32_t image171Width = 24, image181Width = 12, image181Height = 10;
     HDC backDC = nullptr;
     HBITMAP backBitmap = nullptr;
+    HBITMAP preparedBackBitmap = nullptr;  // the back buffer's bitmap, made with the picture
     HDC imageDC = nullptr;
     HDC fadeDC = nullptr;
     HPEN markPen = nullptr;

@@ -205,19 +205,39 @@ HBITMAP LoadOpaquePngResource(int resourceId) {
 
 namespace {
 
-// The one decode running in the background: its resource, thread and result (read only after
+// The one decode running in the background: its resource, thread and results (read only after
 // the thread has ended).
 struct PendingDecode {
     int resourceId = 0;
     HANDLE thread = nullptr;
     HBITMAP picture = nullptr;
+    HBITMAP blank = nullptr;
 };
 PendingDecode Pending;
+
+// A zeroed top-down 32-bit DIB section of picture's size whose memory is already in place:
+// first writes into fresh memory cost far more than the copy itself, so they are done here.
+HBITMAP MakeBlankLike(HBITMAP picture) {
+    DIBSECTION dib = {};
+    if (GetObjectW(picture, sizeof(dib), &dib) != static_cast<int>(sizeof(dib))) return nullptr;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), dib.dsBm.bmWidth, -dib.dsBm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP blank = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (blank && bits) memset(bits, 0, 4 * static_cast<size_t>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight);
+    return blank;
+}
 
 DWORD WINAPI DecodePending(void* decode) {
     auto* pending = static_cast<PendingDecode*>(decode);
     pending->picture = LoadOpaquePngResource(pending->resourceId);
+    if (pending->picture) pending->blank = MakeBlankLike(pending->picture);
     return 0;
+}
+
+void DeleteResults(const PendingDecode& done) {
+    for (HBITMAP bitmap : {done.picture, done.blank})
+        if (bitmap) DeleteObject(bitmap);
 }
 
 // Waits for the pending decode: its resource and picture, nothing pending afterwards.
@@ -241,17 +261,19 @@ void StartOpaquePngDecode(int resourceId) {
     if (!Pending.thread) Pending = {};
 }
 
-HBITMAP TakeOpaquePngResource(int resourceId) {
+HBITMAP TakeOpaquePngResource(int resourceId, HBITMAP* blank) {
     const PendingDecode done = FinishPending();
-    if (done.thread && done.resourceId == resourceId) return done.picture;
-    if (done.picture) DeleteObject(done.picture);
+    if (blank) *blank = nullptr;
+    if (done.thread && done.resourceId == resourceId) {
+        if (blank) *blank = done.blank;
+        else if (done.blank) DeleteObject(done.blank);
+        return done.picture;
+    }
+    DeleteResults(done);
     return LoadOpaquePngResource(resourceId);
 }
 
-void DiscardOpaquePngDecode() {
-    const PendingDecode done = FinishPending();
-    if (done.picture) DeleteObject(done.picture);
-}
+void DiscardOpaquePngDecode() { DeleteResults(FinishPending()); }
 
 namespace {
 

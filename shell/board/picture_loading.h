@@ -29,9 +29,11 @@ HBITMAP LoadOpaquePngBytes(std::string_view bytes);
 void StartOpaquePngDecode(int resourceId);
 // What LoadOpaquePngResource(resourceId) gives: the picture decoded in the background when the
 // pending decode is of this resource (waiting for it to finish), else one decoded now; a
-// pending decode of another resource is discarded. The caller owns the bitmap.
-HBITMAP TakeOpaquePngResource(int resourceId);
-// Waits for a pending decode and deletes its picture (nothing is pending afterwards).
+// pending decode of another resource is discarded. With blank, a picture from the background
+// comes with a zeroed top-down 32-bit DIB section of its size, its memory already in place,
+// for the buffer the picture is copied into (null otherwise). The caller owns the bitmaps.
+HBITMAP TakeOpaquePngResource(int resourceId, HBITMAP* blank = nullptr);
+// Waits for a pending decode and deletes its bitmaps (nothing is pending afterwards).
 void DiscardOpaquePngDecode();
 
 // Reads a JPEG or BMP file through OLE into a packed DIB: a 40-byte BITMAPINFOHEADER (32 bits

@@ -208,15 +208,23 @@ TEST_F(PictureLoading, BackgroundDecodeGivesWhatADirectLoadGives) {
         SCOPED_TRACE(testing::Message() << c.started << " -> " << c.taken);
         if (c.started) StartOpaquePngDecode(c.started);
         HBITMAP direct = LoadOpaquePngResource(c.taken);
-        HBITMAP taken = TakeOpaquePngResource(c.taken);
-        int width = 0;
-        EXPECT_EQ(DibPixels(taken, &width), DibPixels(direct));
+        HBITMAP blank = nullptr;
+        HBITMAP taken = TakeOpaquePngResource(c.taken, &blank);
+        int width = 0, blankWidth = 0;
+        const std::vector<uint32_t> pixels = DibPixels(taken, &width);
+        EXPECT_EQ(pixels, DibPixels(direct));
         EXPECT_EQ(taken == nullptr, c.taken == 1);
-        if (c.taken != 1) {
-            EXPECT_GT(width, 0);
+        EXPECT_TRUE(c.taken == 1 || width > 0);
+        // Only a picture from the background brings a blank buffer: of its size, all zero.
+        if (c.started == c.taken && taken) {
+            const std::vector<uint32_t> zeros = DibPixels(blank, &blankWidth);
+            EXPECT_EQ(blankWidth, width);
+            EXPECT_EQ(zeros, std::vector<uint32_t>(pixels.size(), 0));
+        } else {
+            EXPECT_EQ(blank, nullptr);
         }
-        if (taken) DeleteObject(taken);
-        if (direct) DeleteObject(direct);
+        for (HBITMAP bitmap : {taken, direct, blank})
+            if (bitmap) DeleteObject(bitmap);
     }
     // A second start replaces the first; a discarded decode is not taken later.
     StartOpaquePngDecode(IDB_BOARD13);
