@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr int MaxThreads = 8;  // beyond this the memory, not the processors, sets the pace
+// Beyond four the memory, not the processors, sets the pace (eight draw no faster), and every
+// thread keeps about a megabyte of the working set.
+constexpr int MaxThreads = 4;
 constexpr int BandsPerThread = 2;
 
 }  // namespace
