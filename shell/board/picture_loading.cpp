@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -198,9 +199,77 @@ HBITMAP LoadOpaquePngBytes(std::string_view bytes) {
     return DecodeOpaquePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
+namespace {
+
+// A read-only view of part of the program's own file, unmapped when it ends.
+class FileView {
+public:
+    FileView(const wchar_t* path, uint64_t offset, size_t size) {
+        FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return;
+        FileHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+        if (!mapping) return;
+        SYSTEM_INFO system = {};
+        GetSystemInfo(&system);
+        const uint64_t start = offset - offset % system.dwAllocationGranularity;
+        const size_t lead = static_cast<size_t>(offset - start);
+        base_ = MapViewOfFile(mapping.get(), FILE_MAP_READ, static_cast<DWORD>(start >> 32), static_cast<DWORD>(start),
+                              lead + size);
+        if (base_) bytes_ = std::string_view(static_cast<const char*>(base_) + lead, size);
+    }
+    FileView(const FileView&) = delete;
+    FileView& operator=(const FileView&) = delete;
+    ~FileView() {
+        if (base_) UnmapViewOfFile(base_);
+    }
+    std::string_view bytes() const { return bytes_; }
+
+private:
+    void* base_ = nullptr;
+    std::string_view bytes_;
+};
+
+// Where a resource's bytes lie in the program's file: the section that holds them maps their
+// place in the loaded image back to the file. Zero when they cannot be found there.
+uint64_t FileOffsetOfImageBytes(const void* data, size_t size) {
+    const auto* image = reinterpret_cast<const unsigned char*>(ProgramInstance);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    if (!image || dos->e_magic != IMAGE_DOS_SIGNATURE) return 0;
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+    if (nt->Signature != IMAGE_NT_SIGNATURE) return 0;
+    const auto address = static_cast<uint64_t>(static_cast<const unsigned char*>(data) - image);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        const uint64_t first = section->VirtualAddress;
+        if (address >= first && address + size <= first + section->SizeOfRawData && section->PointerToRawData)
+            return section->PointerToRawData + (address - first);
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint64_t PngResourceFileOffset(int resourceId) {
+    const std::string_view bytes = PngResourceBytes(resourceId);
+    return bytes.empty() ? 0 : FileOffsetOfImageBytes(bytes.data(), bytes.size());
+}
+
+// The board pictures are large and needed only while they are decoded: they are read through a
+// view of the program's file that ends with the decode, so their bytes do not stay in the
+// working set as touched pages of the loaded image would.
 HBITMAP LoadOpaquePngResource(int resourceId) {
     const std::string_view bytes = PngResourceBytes(resourceId);
-    return bytes.empty() ? nullptr : LoadOpaquePngBytes(bytes);
+    if (bytes.empty()) return nullptr;
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(ProgramInstance, path, MAX_PATH);
+    if (const uint64_t offset = FileOffsetOfImageBytes(bytes.data(), bytes.size());
+        offset && length > 0 && length < MAX_PATH) {
+        const FileView view(path, offset, bytes.size());
+        if (HBITMAP picture = view.bytes().empty() ? nullptr : LoadOpaquePngBytes(view.bytes())) return picture;
+    }
+    // No view of the file (or a file changed under the running program): the loaded image's bytes.
+    return LoadOpaquePngBytes(bytes);
 }
 
 namespace {

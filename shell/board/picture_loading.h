@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string_view>
 
 // Largest PNG width and height accepted; larger images are refused.
@@ -22,6 +23,9 @@ HBITMAP LoadPngResource(HDC dc, int resourceId);
 HBITMAP LoadOpaquePngResource(int resourceId);
 // As LoadOpaquePngResource, from PNG bytes in memory.
 HBITMAP LoadOpaquePngBytes(std::string_view bytes);
+// Where the bytes of the program module's "PNG" resource lie in the program's file; 0 when they
+// cannot be found there.
+uint64_t PngResourceFileOffset(int resourceId);
 
 // Starts LoadOpaquePngResource(resourceId) on a worker thread, so that a large picture is
 // decoded while the windows that will show it are being made. A decode still pending is

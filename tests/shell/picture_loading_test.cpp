@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/app_globals.h"
+#include "core/common/file_io.h"
 #include "resources/resource.h"
 #include "shell/board/picture_loading.h"
 #include "support/temp_folder.h"
@@ -233,6 +234,34 @@ TEST_F(PictureLoading, BackgroundDecodeGivesWhatADirectLoadGives) {
     HBITMAP again = TakeOpaquePngResource(IDB_BOARD19);
     EXPECT_NE(again, nullptr);
     DeleteObject(again);
+}
+
+// The board pictures are read through a view of the program's file, not the loaded image: the
+// view must hold exactly the resource's bytes, or the picture would differ from the shipped one.
+TEST_F(PictureLoading, BoardPictureFromTheFileIsTheResourceDecoded) {
+    for (int id : {IDB_BOARD19_LARGE, IDB_BOARD13}) {
+        SCOPED_TRACE(id);
+        HRSRC found = FindResourceW(ProgramInstance, MAKEINTRESOURCEW(id), L"PNG");
+        ASSERT_NE(found, nullptr);
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(ProgramInstance, found)));
+        const std::string_view bytes(data, SizeofResource(ProgramInstance, found));
+        wchar_t path[MAX_PATH];
+        ASSERT_GT(GetModuleFileNameW(ProgramInstance, path, MAX_PATH), 0u);
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(path, file, 1u << 30));
+        const uint64_t offset = PngResourceFileOffset(id);
+        ASSERT_GT(offset, 0u);
+        ASSERT_LE(offset + bytes.size(), file.size());
+        EXPECT_TRUE(file.compare(static_cast<size_t>(offset), bytes.size(), bytes) == 0);
+        HBITMAP fromImage = LoadOpaquePngBytes(bytes);
+        HBITMAP fromFile = LoadOpaquePngResource(id);
+        int width = 0;
+        EXPECT_FALSE(DibPixels(fromFile, &width).empty());
+        EXPECT_EQ(DibPixels(fromFile), DibPixels(fromImage));
+        EXPECT_GT(width, 0);
+        for (HBITMAP bitmap : {fromImage, fromFile})
+            if (bitmap) DeleteObject(bitmap);
+    }
 }
 
 TEST_F(PictureLoading, JpegAndBmpLoadThroughOle) {
