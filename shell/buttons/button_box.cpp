@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_popups.h"
+#include "shell/buttons/resting_looks.h"
 #include "shell/commands/command_states.h"
 
 namespace {
@@ -175,6 +176,7 @@ void CButtonBox::PlaceButton(size_t index) {
     } else if (record.kind == ButtonCaption) {
         SetWindowTextW(button, record.caption.c_str());
     }
+    KeepRestingLooks(button);
     ShowWindow(button, SW_SHOWNA);
     EnableWindow(button, enabled);
     AddTooltip(record, button);

@@ -64,8 +64,8 @@ void ShowPanelCaptures(HWND panel, int colour, int count) {
 
 namespace {
 
-// Disabling a window costs a round of messages even when it is disabled already, and a state
-// change repaints the themed button with its icon at once: only a real change is made.
+// Disabling a window costs a round of messages even when it is disabled already: only a real
+// change is made.
 void SetEnabled(HWND control, bool enabled) {
     if (control && (IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled);
 }

@@ -7,6 +7,7 @@
 #include "core/common/text_format.h"
 #include "resources/resource.h"
 #include "shell/board/igo_board.h"
+#include "shell/buttons/resting_looks.h"
 #include "shell/panels/count_panel.h"
 #include "shell/panels/side_panel.h"
 
@@ -99,6 +100,7 @@ void SetTurnIcons(HWND panel) {
         LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDI_PANEL_BLACK), IMAGE_ICON, 16, 16, LR_SHARED));
     SendDlgItemMessageW(panel, IDC_TURN_WHITE, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(white));
     SendDlgItemMessageW(panel, IDC_TURN_BLACK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(black));
+    for (int id : {IDC_TURN_WHITE, IDC_TURN_BLACK}) KeepRestingLooks(GetDlgItem(panel, id));
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "shell/buttons/resting_looks.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr UINT_PTR SubclassId = 0x6C6F6F6B;  // "look"
+// The looks of a button that keeps them (the subclass's own lookup is not exported by name).
+constexpr wchar_t LooksProperty[] = L"BanreiRestingLooks";
+
+// What the button shows besides its text: its bitmap and its icon.
+struct Images {
+    LRESULT bitmap = 0, icon = 0;
+    bool operator==(const Images&) const = default;
+};
+
+Images ImagesOf(HWND button) {
+    return {DefSubclassProc(button, BM_GETIMAGE, IMAGE_BITMAP, 0), DefSubclassProc(button, BM_GETIMAGE, IMAGE_ICON, 0)};
+}
+
+// One resting look, of the client size and with the images it was drawn with, kept selected
+// in its own memory DC: making a DC and selecting a bitmap into it costs more than showing it.
+struct Look {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ original = nullptr;
+    SIZE size = {};
+    Images images;
+};
+
+// The disabled (0) and enabled (1) looks.
+struct RestingLooks {
+    Look look[2];
+    void Drop(int index) {
+        Look& l = look[index];
+        if (l.dc) {
+            SelectObject(l.dc, l.original);
+            DeleteDC(l.dc);
+        }
+        if (l.bitmap) DeleteObject(l.bitmap);
+        l = Look{};
+    }
+    void Drop() {
+        Drop(0);
+        Drop(1);
+    }
+    // A button box swaps an enabled and a disabled image with the state: both looks stay. Any
+    // other image is new, and an image a look was drawn with may be deleted after it: the looks
+    // go, so that none is ever matched by a new image with a reused handle.
+    void OnNewImage(UINT type, LPARAM image) {
+        const auto matches = [&](const Look& l) {
+            return l.dc && image != 0 && (type == IMAGE_ICON ? l.images.icon : l.images.bitmap) == image;
+        };
+        if (!matches(look[0]) && !matches(look[1])) Drop();
+    }
+};
+
+// Only a button at rest is drawn from memory: pressed, hot and focused looks differ. (A hidden
+// button is drawn to nothing; showing it paints it again.)
+bool AtRest(HWND button) {
+    const LRESULT state = DefSubclassProc(button, BM_GETSTATE, 0, 0);
+    return (state & (BST_PUSHED | BST_FOCUS | BST_HOT)) == 0;
+}
+
+// The look of the button's present state, drawn by the button itself.
+Look DrawLook(HWND button, SIZE size, const Images& images) {
+    Look look;
+    HDC screen = GetDC(button);
+    if (!screen) return look;
+    look.bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    look.dc = look.bitmap ? CreateCompatibleDC(screen) : nullptr;
+    ReleaseDC(button, screen);
+    if (!look.dc) {
+        if (look.bitmap) DeleteObject(look.bitmap);
+        return Look{};
+    }
+    look.original = SelectObject(look.dc, look.bitmap);
+    look.size = size;
+    look.images = images;
+    DefSubclassProc(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(look.dc), PRF_CLIENT | PRF_ERASEBKGND);
+    return look;
+}
+
+// Shows the resting look of the present state at once; false when the button must draw itself.
+// It is drawn through the button's own DC: a button's paint DC is its panel's, clipped to it,
+// and making that costs more than the drawing.
+bool ShowRestingLook(HWND button, RestingLooks& looks) {
+    if (!AtRest(button)) return false;
+    RECT client;
+    GetClientRect(button, &client);
+    const SIZE size{client.right, client.bottom};
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    const int index = IsWindowEnabled(button) ? 1 : 0;
+    const Images images = ImagesOf(button);
+    Look& look = looks.look[index];
+    if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == images)) {
+        looks.Drop(index);
+        look = DrawLook(button, size, images);
+        if (!look.dc) return false;
+    }
+    HDC dc = GetDCEx(button, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    const bool shown = dc && BitBlt(dc, 0, 0, size.cx, size.cy, look.dc, 0, 0, SRCCOPY);
+    if (dc) ReleaseDC(button, dc);
+    if (shown) ValidateRect(button, nullptr);
+    return shown;
+}
+
+LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* looks = reinterpret_cast<RestingLooks*>(data);
+    switch (message) {
+    case WM_ENABLE:
+        // In place of the button's own repaint, which would draw it anew.
+        if (!ShowRestingLook(button, *looks)) InvalidateRect(button, nullptr, FALSE);
+        return 0;
+    case WM_ERASEBKGND:
+        // A resting look covers the whole button, background included.
+        if (AtRest(button)) return 1;
+        break;
+    case WM_PAINT:
+        if (wParam == 0 && ShowRestingLook(button, *looks)) return 0;
+        break;
+    case BM_SETIMAGE:
+        looks->OnNewImage(static_cast<UINT>(wParam), lParam);
+        break;
+    case WM_SIZE:
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+    case WM_STYLECHANGED:
+    case WM_UPDATEUISTATE:
+    case BM_SETSTYLE:
+        looks->Drop();
+        break;
+    case WM_NCDESTROY:
+        ForgetRestingLooks(button);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
+}  // namespace
+
+void KeepRestingLooks(HWND button) {
+    if (!button || GetPropW(button, LooksProperty)) return;
+    auto* looks = new RestingLooks;
+    if (!SetPropW(button, LooksProperty, looks) ||
+        !SetWindowSubclass(button, RestingLooksProc, SubclassId, reinterpret_cast<DWORD_PTR>(looks))) {
+        RemovePropW(button, LooksProperty);
+        delete looks;
+    }
+}
+
+void ForgetRestingLooks(HWND button) {
+    auto* looks = button ? static_cast<RestingLooks*>(RemovePropW(button, LooksProperty)) : nullptr;
+    if (!looks) return;
+    RemoveWindowSubclass(button, RestingLooksProc, SubclassId);
+    looks->Drop();
+    delete looks;
+}

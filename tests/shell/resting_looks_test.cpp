@@ -1,0 +1,180 @@
+// Buttons that keep their resting looks, on the real main board in a real window under Wine:
+// what they show after their state changes, read back from the screen, is what they draw
+// themselves in that state, for the turn buttons of the side panel and the command buttons.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/common/app_globals.h"
+#include "core/storage/settings_record.h"
+#include "resources/resource.h"
+#include "shell/board/igo_board.h"
+#include "shell/buttons/button_box.h"
+#include "shell/buttons/resting_looks.h"
+#include "shell/panels/count_panel.h"
+#include "support/board_host.h"
+#include "support/kifu_builders.h"
+
+namespace {
+
+// A button's pixels as shown on the screen, read back from its window.
+std::vector<uint32_t> ShownPixels(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
+    SelectObject(memory, old);
+    ReleaseDC(window, dc);
+    DeleteDC(memory);
+    DeleteObject(dib);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// What the button draws itself in its present state, without its kept looks.
+std::vector<uint32_t> OwnDrawing(HWND button) {
+    ForgetRestingLooks(button);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    std::vector<uint32_t> pixels = ShownPixels(button);
+    KeepRestingLooks(button);
+    return pixels;
+}
+
+class RestingLooks : public testing::Test {
+protected:
+    void SetUp() override {
+        Settings = SettingsRecord{};
+        JapaneseUi = true;
+        ActivationTime = GetTickCount() - 10000;
+        host = MakeBoardHost(L"looks");
+        ASSERT_NE(host, nullptr);
+        MainWindow = host;
+        board = std::make_unique<CIgoBoard>(host, true);
+        CreateBoardWindows(board.get(), host);
+        ASSERT_NE(board->sidePanel, nullptr);
+        board->LayoutWindows(0, 0);
+        board->gameEntry = &game;
+        board->functionMode = ModePlay;
+        SyncButtonLayouts(*board);
+        board->ClearKifu();
+        AddMoves(*board->mainSequence, 1, 6);
+        board->lastMoveOfLine = 6;
+        Show(-1);
+    }
+    void TearDown() override { CloseBoardHost(board, host); }
+    void Show(int move) {
+        board->shownMove = move;
+        board->SetupPosition(false);
+        board->Render();
+        board->UpdateCommandStates();
+        PumpBoardMessages();
+        RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    HWND Turn(int id) const { return GetDlgItem(board->sidePanel, id); }
+
+    HWND host = nullptr;
+    std::unique_ptr<CIgoBoard> board;
+    GameEntry game;
+};
+
+// Black to move, white to move, and back, several times: the kept looks are drawn once and
+// then shown from memory, and each time they are what the buttons draw.
+TEST_F(RestingLooks, TurnButtonsShowWhatTheyDrawThemselves) {
+    const int ids[] = {IDC_TURN_BLACK, IDC_TURN_WHITE};
+    std::vector<uint32_t> own[2][2];  // [next move odd][button]
+    for (int side = 0; side < 2; ++side) {
+        ShowPanelTurn(board->sidePanel, side);
+        for (int b = 0; b < 2; ++b) own[side][b] = OwnDrawing(Turn(ids[b]));
+    }
+    // The two states look different, or the test would show nothing.
+    ASSERT_NE(own[0][0], own[1][0]);
+    for (int round = 0; round < 3; ++round)
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", next move " << side);
+            ShowPanelTurn(board->sidePanel, side);
+            RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_EQ(IsWindowEnabled(Turn(IDC_TURN_BLACK)) != FALSE, side == 1);
+            for (int b = 0; b < 2; ++b) EXPECT_EQ(ShownPixels(Turn(ids[b])), own[side][b]);
+        }
+    // A whole repaint of the panel (its buttons painting from memory) shows the same.
+    RedrawWindow(board->sidePanel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(ShownPixels(Turn(ids[b])), own[1][b]);
+}
+
+// A new image, a pressed button and a new size are drawn as the button draws them, not from
+// what was kept before.
+TEST_F(RestingLooks, ChangesTheButtonDrawsAreNotTakenFromMemory) {
+    HWND button = Turn(IDC_TURN_WHITE);
+    ShowPanelTurn(board->sidePanel, 0);  // white to move: enabled
+    RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<uint32_t> white = ShownPixels(button);
+    HICON black = static_cast<HICON>(
+        LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDI_PANEL_BLACK), IMAGE_ICON, 16, 16, LR_SHARED));
+    HANDLE before = reinterpret_cast<HANDLE>(SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(black)));
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const std::vector<uint32_t> withBlack = ShownPixels(button);
+    EXPECT_NE(withBlack, white);
+    EXPECT_EQ(withBlack, OwnDrawing(button));
+    SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(before));
+
+    SendMessageW(button, BM_SETSTATE, TRUE, 0);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<uint32_t> pressed = ShownPixels(button);
+    EXPECT_NE(pressed, white);
+    EXPECT_EQ(pressed, OwnDrawing(button));
+    SendMessageW(button, BM_SETSTATE, FALSE, 0);
+
+    RECT r;
+    GetWindowRect(button, &r);
+    SetWindowPos(button, nullptr, 0, 0, r.right - r.left + 6, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const std::vector<uint32_t> wider = ShownPixels(button);
+    EXPECT_EQ(wider.size(), white.size() + 6 * static_cast<size_t>(r.bottom - r.top));
+    EXPECT_EQ(wider, OwnDrawing(button));
+}
+
+// The command buttons change image and state together (forward at the end of the record and
+// before it); what they show is what they draw.
+TEST_F(RestingLooks, CommandButtonsShowWhatTheyDrawThemselves) {
+    std::vector<HWND> changing;
+    std::vector<bool> atEnd;
+    for (const CButtonBox* box : {static_cast<const CButtonBox*>(board->mainButtons.get()),
+                                  static_cast<const CButtonBox*>(board->subButtons.get())})
+        for (size_t i = 0; box && i < box->ButtonCount(); ++i) {
+            HWND button = GetDlgItem(box->window, box->Button(i)->control);
+            if (button && IsWindowVisible(button)) {
+                changing.push_back(button);
+                atEnd.push_back(IsWindowEnabled(button) != FALSE);
+            }
+        }
+    Show(3);
+    for (size_t i = changing.size(); i-- > 0;) {
+        if ((IsWindowEnabled(changing[i]) != FALSE) != atEnd[i]) continue;
+        changing.erase(changing.begin() + static_cast<long>(i));
+    }
+    ASSERT_FALSE(changing.empty());
+    std::vector<std::vector<uint32_t>> own[2];  // [at the end][button]
+    for (int end = 0; end < 2; ++end) {
+        Show(end ? -1 : 3);
+        for (HWND button : changing) own[end].push_back(OwnDrawing(button));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int end = 0; end < 2; ++end) {
+            SCOPED_TRACE(testing::Message() << "round " << round << (end ? ", at the end" : ", before it"));
+            Show(end ? -1 : 3);
+            for (size_t i = 0; i < changing.size(); ++i) EXPECT_EQ(ShownPixels(changing[i]), own[end][i]) << i;
+        }
+}
+
+}  // namespace
