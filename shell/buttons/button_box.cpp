@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -115,10 +116,16 @@ void CButtonBox::FreeButtons() {
         }
         if (record.kind == ButtonImage) {
             if (button) SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, 0);
+            DropRestingLooks(button);
             DeleteImage(record.image);
             DeleteImage(record.disabledImage);
         }
     }
+    for (SpareImages& spare : spares) {
+        DeleteImage(spare.image);
+        DeleteImage(spare.disabledImage);
+    }
+    spares.clear();
     buttons.clear();
     states.clear();
     lastFound = -1;
@@ -241,22 +248,35 @@ UINT CButtonBox::CommandOfControl(UINT control) const {
 void ReloadButtonImage(CButtonBox& box, UINT command, int imageId) {
     for (ButtonRecord& record : box.buttons) {
         if (record.command != command || record.kind != ButtonImage || record.resource == imageId) continue;
-        HBITMAP image = LoadButtonImage(imageId);
-        if (!image) return;
-        HBITMAP old = record.image;
-        record.image = image;
-        record.resource = static_cast<uint16_t>(imageId);
-        HBITMAP oldDisabled = nullptr;
-        if (record.derivedDisabled) {
-            oldDisabled = record.disabledImage;
-            record.disabledImage = DisabledCopy(image);
+        CButtonBox::SpareImages wanted;
+        const auto spare = std::find_if(box.spares.begin(), box.spares.end(), [&](const CButtonBox::SpareImages& s) {
+            return s.command == command && s.resource == imageId;
+        });
+        if (spare != box.spares.end()) {
+            wanted = *spare;
+            box.spares.erase(spare);
+            if (!wanted.derivedDisabled) wanted.disabledImage = record.disabledImage;
+        } else {
+            wanted.command = static_cast<uint16_t>(command);
+            wanted.resource = static_cast<uint16_t>(imageId);
+            wanted.image = LoadButtonImage(imageId);
+            if (!wanted.image) return;
+            // Without a disabled image of its own the record's is made from the image.
+            wanted.derivedDisabled = record.derivedDisabled;
+            wanted.disabledImage = record.derivedDisabled ? DisabledCopy(wanted.image) : record.disabledImage;
         }
+        // The images shown so far wait for their return; a disabled image the row names is
+        // shared by every image of the button.
+        box.spares.push_back({static_cast<uint16_t>(command), record.resource, record.image,
+                              record.derivedDisabled ? record.disabledImage : nullptr, record.derivedDisabled});
+        record.image = wanted.image;
+        record.resource = wanted.resource;
+        record.disabledImage = wanted.disabledImage;
+        record.derivedDisabled = wanted.derivedDisabled;
         const bool showsDisabled = record.disabledImage && !(box.StateOf(record.index) & ButtonStateEnabled);
         if (HWND button = GetDlgItem(box.window, record.control))
             SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(showsDisabled ? record.disabledImage : image));
-        if (old) DeleteObject(old);
-        if (oldDisabled) DeleteObject(oldDisabled);
+                         reinterpret_cast<LPARAM>(showsDisabled ? record.disabledImage : record.image));
         return;
     }
 }

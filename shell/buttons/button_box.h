@@ -75,6 +75,15 @@ private:
     void PlaceButton(size_t index);
     void AddTooltip(const ButtonRecord& record, HWND button);
 
+    // Images a button showed before ReloadButtonImage gave it others, kept for their return (the
+    // replay button goes back and forth at every replay): they come back with their handles,
+    // and the button's kept looks with them. Deleted with the buttons.
+    struct SpareImages {
+        uint16_t command = 0, resource = 0;
+        HBITMAP image = nullptr, disabledImage = nullptr;
+        bool derivedDisabled = false;
+    };
+    std::vector<SpareImages> spares;
     std::vector<uint8_t> states;
     std::vector<ButtonRecord> buttons;
     int lastFound = -1;

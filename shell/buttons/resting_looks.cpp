@@ -15,7 +15,7 @@ struct Images {
 };
 
 Images ImagesOf(HWND button) {
-    return {DefSubclassProc(button, BM_GETIMAGE, IMAGE_BITMAP, 0), DefSubclassProc(button, BM_GETIMAGE, IMAGE_ICON, 0)};
+    return {SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0)};
 }
 
 // One resting look, of the client size and with the images it was drawn with, kept selected
@@ -28,9 +28,11 @@ struct Look {
     Images images;
 };
 
-// The disabled (0) and enabled (1) looks.
+// The disabled (0) and enabled (1) looks, and the images the button shows now (asking the
+// button at every change would cost as much as the rest of showing a look).
 struct RestingLooks {
     Look look[2];
+    Images shown;
     void Drop(int index) {
         Look& l = look[index];
         if (l.dc) {
@@ -43,15 +45,6 @@ struct RestingLooks {
     void Drop() {
         Drop(0);
         Drop(1);
-    }
-    // A button box swaps an enabled and a disabled image with the state: both looks stay. Any
-    // other image is new, and an image a look was drawn with may be deleted after it: the looks
-    // go, so that none is ever matched by a new image with a reused handle.
-    void OnNewImage(UINT type, LPARAM image) {
-        const auto matches = [&](const Look& l) {
-            return l.dc && image != 0 && (type == IMAGE_ICON ? l.images.icon : l.images.bitmap) == image;
-        };
-        if (!matches(look[0]) && !matches(look[1])) Drop();
     }
 };
 
@@ -82,6 +75,7 @@ Look DrawLook(HWND button, SIZE size, const Images& images) {
 }
 
 // Shows the resting look of the present state at once; false when the button must draw itself.
+// The caller validates the button where a paint is due.
 // It is drawn through the button's own DC: a button's paint DC is its panel's, clipped to it,
 // and making that costs more than the drawing.
 bool ShowRestingLook(HWND button, RestingLooks& looks) {
@@ -91,17 +85,15 @@ bool ShowRestingLook(HWND button, RestingLooks& looks) {
     const SIZE size{client.right, client.bottom};
     if (size.cx <= 0 || size.cy <= 0) return false;
     const int index = IsWindowEnabled(button) ? 1 : 0;
-    const Images images = ImagesOf(button);
     Look& look = looks.look[index];
-    if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == images)) {
+    if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == looks.shown)) {
         looks.Drop(index);
-        look = DrawLook(button, size, images);
+        look = DrawLook(button, size, looks.shown);
         if (!look.dc) return false;
     }
     HDC dc = GetDCEx(button, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
     const bool shown = dc && BitBlt(dc, 0, 0, size.cx, size.cy, look.dc, 0, 0, SRCCOPY);
     if (dc) ReleaseDC(button, dc);
-    if (shown) ValidateRect(button, nullptr);
     return shown;
 }
 
@@ -117,11 +109,17 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
         if (AtRest(button)) return 1;
         break;
     case WM_PAINT:
-        if (wParam == 0 && ShowRestingLook(button, *looks)) return 0;
+        if (wParam == 0 && ShowRestingLook(button, *looks)) {
+            ValidateRect(button, nullptr);
+            return 0;
+        }
         break;
-    case BM_SETIMAGE:
-        looks->OnNewImage(static_cast<UINT>(wParam), lParam);
-        break;
+    case BM_SETIMAGE: {
+        // A look is kept for the images it shows; a button box swaps two with the state.
+        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+        looks->shown = ImagesOf(button);
+        return result;
+    }
     case WM_SIZE:
     case WM_SETTEXT:
     case WM_SETFONT:
@@ -146,11 +144,16 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
 void KeepRestingLooks(HWND button) {
     if (!button || GetPropW(button, LooksProperty)) return;
     auto* looks = new RestingLooks;
+    looks->shown = ImagesOf(button);
     if (!SetPropW(button, LooksProperty, looks) ||
         !SetWindowSubclass(button, RestingLooksProc, SubclassId, reinterpret_cast<DWORD_PTR>(looks))) {
         RemovePropW(button, LooksProperty);
         delete looks;
     }
+}
+
+void DropRestingLooks(HWND button) {
+    if (auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr) looks->Drop();
 }
 
 void ForgetRestingLooks(HWND button) {

@@ -8,5 +8,8 @@
 
 // Lets the button keep its resting looks; harmless when it already does.
 void KeepRestingLooks(HWND button);
+// The kept looks go: to be called before an image the button showed is deleted, as a new image
+// may later come with the deleted one's handle.
+void DropRestingLooks(HWND button);
 // The button draws itself again at every paint, as before KeepRestingLooks.
 void ForgetRestingLooks(HWND button);

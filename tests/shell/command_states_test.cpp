@@ -451,4 +451,38 @@ TEST_F(States, TheMainBoardsMergeLinksTheMenuRows) {
     EXPECT_EQ(rows, 46u);
 }
 
+// The replay button shows its pause image while a replay runs and its play image again after
+// it: the images come back with their handles (the button's kept looks go with them), each with
+// a disabled image made from it.
+TEST_F(States, TheReplayButtonGetsItsImagesBackAfterEachReplay) {
+    SetMode(ModePlay);
+    const CButtonBox& box = *board->subButtons;
+    const ButtonRecord* replay = box.FindCommand(32789);
+    ASSERT_NE(replay, nullptr);
+    HWND button = GetDlgItem(box.window, replay->control);
+    const auto shown = [&] { return reinterpret_cast<HBITMAP>(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0)); };
+    board->RefreshCommandButton(32789, 11);
+    const HBITMAP ready = replay->image, readyGrey = replay->disabledImage;
+    EXPECT_EQ(replay->resource, 230);
+    board->RefreshCommandButton(32789, 0);
+    const HBITMAP running = replay->image;
+    EXPECT_EQ(replay->resource, 229);
+    EXPECT_NE(running, ready);
+    EXPECT_NE(replay->disabledImage, readyGrey);
+    for (int round = 0; round < 3; ++round) {
+        board->RefreshCommandButton(32789, 11);
+        EXPECT_EQ(replay->image, ready);
+        EXPECT_EQ(replay->disabledImage, readyGrey);
+        EXPECT_EQ(shown(), IsWindowEnabled(button) ? ready : readyGrey);
+        board->RefreshCommandButton(32789, 0);
+        EXPECT_EQ(replay->image, running);
+        EXPECT_EQ(shown(), IsWindowEnabled(button) ? running : replay->disabledImage);
+    }
+    // Both images are whole bitmaps still.
+    for (HBITMAP image : {ready, readyGrey, running}) {
+        BITMAP bm = {};
+        EXPECT_EQ(GetObjectW(image, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    }
+}
+
 }  // namespace
