@@ -183,9 +183,9 @@ void CButtonBox::PlaceButton(size_t index) {
     } else if (record.kind == ButtonCaption) {
         SetWindowTextW(button, record.caption.c_str());
     }
-    KeepRestingLooks(button);
     ShowWindow(button, SW_SHOWNA);
     EnableWindow(button, enabled);
+    KeepRestingLooks(button);
     AddTooltip(record, button);
 }
 

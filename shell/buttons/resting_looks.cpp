@@ -48,8 +48,7 @@ struct RestingLooks {
     }
 };
 
-// Only a button at rest is drawn from memory: pressed, hot and focused looks differ. (A hidden
-// button is drawn to nothing; showing it paints it again.)
+// Only a button at rest is drawn from memory: pressed, hot and focused looks differ.
 bool AtRest(HWND button) {
     const LRESULT state = DefSubclassProc(button, BM_GETSTATE, 0, 0);
     return (state & (BST_PUSHED | BST_FOCUS | BST_HOT)) == 0;
@@ -75,10 +74,12 @@ Look DrawLook(HWND button, SIZE size, const Images& images) {
 }
 
 // Shows the resting look of the present state at once; false when the button must draw itself.
-// The caller validates the button where a paint is due.
+// A look is made only when making is true: a state change, where the button would be drawn
+// anyway. A first paint lets the button draw itself, as at start-up, where making every look
+// in memory first would cost more. The caller validates the button where a paint is due.
 // It is drawn through the button's own DC: a button's paint DC is its panel's, clipped to it,
 // and making that costs more than the drawing.
-bool ShowRestingLook(HWND button, RestingLooks& looks) {
+bool ShowRestingLook(HWND button, RestingLooks& looks, bool making) {
     if (!AtRest(button)) return false;
     RECT client;
     GetClientRect(button, &client);
@@ -87,6 +88,7 @@ bool ShowRestingLook(HWND button, RestingLooks& looks) {
     const int index = IsWindowEnabled(button) ? 1 : 0;
     Look& look = looks.look[index];
     if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == looks.shown)) {
+        if (!making) return false;
         looks.Drop(index);
         look = DrawLook(button, size, looks.shown);
         if (!look.dc) return false;
@@ -102,14 +104,11 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_ENABLE:
         // In place of the button's own repaint, which would draw it anew.
-        if (!ShowRestingLook(button, *looks)) InvalidateRect(button, nullptr, FALSE);
+        // A hidden button (a panel not shown yet) is left to its first paint.
+        if (!IsWindowVisible(button) || !ShowRestingLook(button, *looks, true)) InvalidateRect(button, nullptr, FALSE);
         return 0;
-    case WM_ERASEBKGND:
-        // A resting look covers the whole button, background included.
-        if (AtRest(button)) return 1;
-        break;
     case WM_PAINT:
-        if (wParam == 0 && ShowRestingLook(button, *looks)) {
+        if (wParam == 0 && ShowRestingLook(button, *looks, false)) {
             ValidateRect(button, nullptr);
             return 0;
         }
