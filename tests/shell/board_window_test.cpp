@@ -16,6 +16,7 @@
 #include "shell/board/igo_board.h"
 #include "support/kifu_builders.h"
 #include "support/sample_game.h"
+#include "support/window_pixels.h"
 
 namespace {
 
@@ -71,29 +72,6 @@ RECT ChildIn(HWND child, HWND parent) {
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-// The board window's pixels as shown (read back from the window).
-std::vector<uint32_t> WindowPixels(HWND window, int* width) {
-    RECT r;
-    GetClientRect(window, &r);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
-                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
-    SelectObject(memory, old);
-    ReleaseDC(window, dc);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    *width = r.right;
-    return pixels;
 }
 
 class BoardWindow : public testing::Test {

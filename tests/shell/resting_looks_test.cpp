@@ -16,28 +16,13 @@
 #include "shell/panels/count_panel.h"
 #include "support/board_host.h"
 #include "support/kifu_builders.h"
+#include "support/window_pixels.h"
 
 namespace {
 
-// A button's pixels as shown on the screen, read back from its window.
+// A button's colours as shown on the screen.
 std::vector<uint32_t> ShownPixels(HWND window) {
-    RECT r;
-    GetClientRect(window, &r);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
-                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
-    SelectObject(memory, old);
-    ReleaseDC(window, dc);
-    DeleteDC(memory);
-    DeleteObject(dib);
+    std::vector<uint32_t> pixels = WindowPixels(window);
     for (uint32_t& p : pixels) p &= 0xFFFFFF;
     return pixels;
 }
