@@ -26,7 +26,15 @@ struct Look {
     HGDIOBJ original = nullptr;
     SIZE size = {};
     Images images;
+    COLORREF colours[2] = {};
 };
+
+// The system colours a button is drawn with. A change of them reaches only top-level windows
+// (WM_SYSCOLORCHANGE), so each look is checked against them when it is shown.
+void ButtonColours(COLORREF (&colours)[2]) {
+    colours[0] = GetSysColor(COLOR_BTNFACE);
+    colours[1] = GetSysColor(COLOR_BTNTEXT);
+}
 
 // The disabled (0) and enabled (1) looks, and the images the button shows now (asking the
 // button at every change would cost as much as the rest of showing a look).
@@ -69,6 +77,7 @@ Look DrawLook(HWND button, SIZE size, const Images& images) {
     look.original = SelectObject(look.dc, look.bitmap);
     look.size = size;
     look.images = images;
+    ButtonColours(look.colours);
     DefSubclassProc(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(look.dc), PRF_CLIENT | PRF_ERASEBKGND);
     return look;
 }
@@ -87,7 +96,10 @@ bool ShowRestingLook(HWND button, RestingLooks& looks, bool making) {
     if (size.cx <= 0 || size.cy <= 0) return false;
     const int index = IsWindowEnabled(button) ? 1 : 0;
     Look& look = looks.look[index];
-    if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == looks.shown)) {
+    COLORREF colours[2];
+    ButtonColours(colours);
+    if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == looks.shown) ||
+        look.colours[0] != colours[0] || look.colours[1] != colours[1]) {
         if (!making) return false;
         looks.Drop(index);
         look = DrawLook(button, size, looks.shown);
