@@ -109,6 +109,9 @@ void CIgoBoardBase::StartAnimation(int speed, int toMove, int fromMove) {
     SetStatusText(L"Move %d", displayOffset + replayMove);
     SelectEntry(entry, true);
     FillFadeCell(entry, sequence);
+    // The start is a command, not a tick: the turn and captures of the position it starts from
+    // are shown with it, not held for the first tick.
+    ShowHeldPanelTexts();
 }
 
 void CIgoBoardBase::StartStoneFade(int returnMove) {

@@ -59,8 +59,8 @@ public:
     void ShowTurn(int nextMove) override;
     void ShowCaptures(int colour, int count) override;
     // Shows the turn and captures held back while a replay ran, if any (the board timer's next
-    // tick).
-    void ShowHeldPanelTexts();
+    // tick, or the start of the replay).
+    void ShowHeldPanelTexts() override;
     void SelectEntry(KifuEntry* entry, bool showComment) override;
     // Loads the pictures when missing or when the board size changed, then draws the position
     // into the back buffer and invalidates the picture.

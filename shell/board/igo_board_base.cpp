@@ -80,6 +80,7 @@ void CIgoBoardBase::OnReplayPaused() {}
 void CIgoBoardBase::SetStatusText(const wchar_t*, ...) {}
 void CIgoBoardBase::ShowTurn(int) {}
 void CIgoBoardBase::ShowCaptures(int, int) {}
+void CIgoBoardBase::ShowHeldPanelTexts() {}
 void CIgoBoardBase::SelectEntry(KifuEntry*, bool) {}
 void CIgoBoardBase::EnterFlashMode(int32_t) {}
 void CIgoBoardBase::LeaveFlashMode(int32_t) {}

@@ -81,6 +81,8 @@ public:
     virtual void ShowTurn(int nextMove);
     // colour (1 black, 2 white) has captured count stones.
     virtual void ShowCaptures(int colour, int count);
+    // Shows the turn and captures held back while a replay runs, if any.
+    virtual void ShowHeldPanelTexts();
     // Selects entry (may be null) in the record views, showing its comment when asked.
     virtual void SelectEntry(KifuEntry* entry, bool showComment);
     // Enters / leaves the flash display (LeaveFlashMode is the path's hook).

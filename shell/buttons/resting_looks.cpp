@@ -5,17 +5,24 @@
 namespace {
 
 constexpr UINT_PTR SubclassId = 0x6C6F6F6B;  // "look"
+// A button that has drawn itself keeps its look a while later, when the program is idle (a
+// timer's message comes after every paint and input): the first change of its state then needs
+// to make only the new state's look, not a second one.
+constexpr UINT_PTR LookTimer = 0x6C6F;
+constexpr UINT LookDelayMs = 1200;
 // The looks of a button that keeps them (the subclass's own lookup is not exported by name).
 constexpr wchar_t LooksProperty[] = L"BanreiRestingLooks";
 
-// What the button shows besides its text: its bitmap and its icon.
+// What the button shows besides its text: the kind and handle of the image it was last given.
 struct Images {
-    LRESULT bitmap = 0, icon = 0;
+    WPARAM type = 0;
+    LPARAM image = 0;
     bool operator==(const Images&) const = default;
 };
 
 Images ImagesOf(HWND button) {
-    return {SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0)};
+    if (const LRESULT bitmap = SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0)) return {IMAGE_BITMAP, bitmap};
+    return {IMAGE_ICON, SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0)};
 }
 
 // One resting look, of the client size and with the images it was drawn with, kept selected
@@ -36,11 +43,13 @@ void ButtonColours(COLORREF (&colours)[2]) {
     colours[1] = GetSysColor(COLOR_BTNTEXT);
 }
 
-// The disabled (0) and enabled (1) looks, and the images the button shows now (asking the
-// button at every change would cost as much as the rest of showing a look).
+// The disabled (0) and enabled (1) looks, and the image the button shows now (followed from
+// the messages that set it: under Wine every message to a button costs a tenth of a
+// millisecond, asking it at every change would cost as much as showing a look).
 struct RestingLooks {
     Look look[2];
     Images shown;
+    bool timerSet = false;
     void Drop(int index) {
         Look& l = look[index];
         if (l.dc) {
@@ -82,31 +91,39 @@ Look DrawLook(HWND button, SIZE size, const Images& images) {
     return look;
 }
 
-// Shows the resting look of the present state at once; false when the button must draw itself.
-// A look is made only when making is true: a state change, where the button would be drawn
-// anyway. A first paint lets the button draw itself, as at start-up, where making every look
-// in memory first would cost more. The caller validates the button where a paint is due.
-// It is drawn through the button's own DC: a button's paint DC is its panel's, clipped to it,
-// and making that costs more than the drawing.
-bool ShowRestingLook(HWND button, RestingLooks& looks, bool making) {
-    if (!AtRest(button)) return false;
+// The resting look of the present state, made when making is true and it is missing or out of
+// date; null when the button is not at rest or has no such look.
+const Look* RestingLook(HWND button, RestingLooks& looks, bool making) {
+    if (!AtRest(button)) return nullptr;
     RECT client;
     GetClientRect(button, &client);
     const SIZE size{client.right, client.bottom};
-    if (size.cx <= 0 || size.cy <= 0) return false;
+    if (size.cx <= 0 || size.cy <= 0) return nullptr;
     const int index = IsWindowEnabled(button) ? 1 : 0;
     Look& look = looks.look[index];
     COLORREF colours[2];
     ButtonColours(colours);
     if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == looks.shown) ||
         look.colours[0] != colours[0] || look.colours[1] != colours[1]) {
-        if (!making) return false;
+        if (!making) return nullptr;
         looks.Drop(index);
         look = DrawLook(button, size, looks.shown);
-        if (!look.dc) return false;
+        if (!look.dc) return nullptr;
     }
+    return &look;
+}
+
+// Shows the resting look of the present state at once; false when the button must draw itself.
+// A look is made here only when making is true: a state change, where the button would be drawn
+// anyway. A first paint lets the button draw itself, as at start-up, where making every look
+// in memory first would cost more. The caller validates the button where a paint is due.
+// It is drawn through the button's own DC: a button's paint DC is its panel's, clipped to it,
+// and making that costs more than the drawing.
+bool ShowRestingLook(HWND button, RestingLooks& looks, bool making) {
+    const Look* look = RestingLook(button, looks, making);
+    if (!look) return false;
     HDC dc = GetDCEx(button, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
-    const bool shown = dc && BitBlt(dc, 0, 0, size.cx, size.cy, look.dc, 0, 0, SRCCOPY);
+    const bool shown = dc && BitBlt(dc, 0, 0, look->size.cx, look->size.cy, look->dc, 0, 0, SRCCOPY);
     if (dc) ReleaseDC(button, dc);
     return shown;
 }
@@ -116,19 +133,28 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
     switch (message) {
     case WM_ENABLE:
         // In place of the button's own repaint, which would draw it anew.
-        // A hidden button (a panel not shown yet) is left to its first paint.
-        if (!IsWindowVisible(button) || !ShowRestingLook(button, *looks, true)) InvalidateRect(button, nullptr, FALSE);
+        // A hidden button (a panel not shown yet) is left to its first paint. A shown look covers
+        // the whole button, also where a new image had it invalidated.
+        if (IsWindowVisible(button) && ShowRestingLook(button, *looks, true)) ValidateRect(button, nullptr);
+        else InvalidateRect(button, nullptr, FALSE);
         return 0;
     case WM_PAINT:
         if (wParam == 0 && ShowRestingLook(button, *looks, false)) {
             ValidateRect(button, nullptr);
             return 0;
         }
+        if (!looks->timerSet && SetTimer(button, LookTimer, LookDelayMs, nullptr)) looks->timerSet = true;
         break;
+    case WM_TIMER:
+        if (wParam != LookTimer) break;
+        KillTimer(button, LookTimer);
+        looks->timerSet = false;
+        if (IsWindowVisible(button)) RestingLook(button, *looks, true);
+        return 0;
     case BM_SETIMAGE: {
         // A look is kept for the images it shows; a button box swaps two with the state.
         const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
-        looks->shown = ImagesOf(button);
+        looks->shown = {wParam, lParam};
         return result;
     }
     case WM_SIZE:
@@ -171,6 +197,7 @@ void ForgetRestingLooks(HWND button) {
     auto* looks = button ? static_cast<RestingLooks*>(RemovePropW(button, LooksProperty)) : nullptr;
     if (!looks) return;
     RemoveWindowSubclass(button, RestingLooksProc, SubclassId);
+    if (looks->timerSet) KillTimer(button, LookTimer);
     looks->Drop();
     delete looks;
 }

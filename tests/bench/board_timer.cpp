@@ -20,11 +20,17 @@ int main() {
     double start = BenchNow();
     for (int i = 0; i < Ticks; ++i) OnBoardTimer(w.board.get());
     const double idle = (BenchNow() - start) / Ticks;
-    // Replays of the whole game at the fastest speed: every tick fades, waits or steps.
+    // Replays of the whole game at the fastest speed: every tick fades, waits or steps. The board
+    // stands idle a moment first, as a user looks at it before starting a replay; the replay is
+    // started by its command, and the start's own paint comes before the first tick, as the
+    // message loop gives paints before timers.
+    w.Idle(1500);
+    Settings.animationSpeed = 5;
     Figures ticks;
     for (int round = 0; round < 3; ++round) {
         w.ShowMove(-1);
-        w.board->StartAnimation(5, 0, 0);
+        w.board->OnCommand(w.host, MAKEWPARAM(32789, 0));
+        w.Paint();
         while (w.board->replayRunning) ticks.Add(TimeWithPaint(w, [&] { OnBoardTimer(w.board.get()); }));
     }
     std::printf("idle tick: %.3f us\n", idle * 1e6);

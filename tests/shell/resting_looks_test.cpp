@@ -84,6 +84,14 @@ TEST_F(RestingLooks, TurnButtonsShowWhatTheyDrawThemselves) {
     }
     // The two states look different, or the test would show nothing.
     ASSERT_NE(own[0][0], own[1][0]);
+    // The buttons keep the look of their present state when the program is idle after painting
+    // themselves.
+    RedrawWindow(board->sidePanel, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        PumpBoardMessages();
+    }
     for (int round = 0; round < 3; ++round)
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", next move " << side);

@@ -184,9 +184,15 @@ TEST_F(SidePanel, ReplayShowsCapturesAndTurnInTheTickAfterTheCapture) {
     Add(*board->mainSequence, Move(2, 0, 0));
     Add(*board->mainSequence, Move(3, 1, 0));  // takes the white stone in the corner
     board->lastMoveOfLine = 3;
+    board->shownMove = -1;
+    board->SetupPosition(false);
+    ASSERT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  1");
     SyncCountdown = 1 << 30;
     board->StartAnimation(5, 0, 0);
     ASSERT_TRUE(board->replayRunning);
+    // The start shows the position it starts from at once, not in the first tick.
+    EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  0");
+    EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
     bool seenAtCapture = false;
     for (int tick = 0; tick < 4000 && board->replayRunning; ++tick) {
         const bool captured = board->capturesByBlack > 0;
