@@ -14,6 +14,7 @@
 #include "shell/board/board_timer.h"
 #include "shell/board/igo_board.h"
 #include "support/bench_clock.h"
+#include "support/board_host.h"
 #include "support/sample_game.h"
 
 class BenchWindowBoard : public CIgoBoard {
@@ -70,16 +71,6 @@ struct BenchBoardWindow {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         Paint();
-    }
-    // The message loop running for ms milliseconds, as while a user looks at the board: what the
-    // program does when idle (timers included) happens.
-    void Idle(DWORD ms) {
-        const DWORD start = GetTickCount();
-        for (DWORD now = start; now - start < ms; now = GetTickCount()) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        }
     }
     // The sample game (300 moves with captures and kos) on the board, shown at move `shown`.
     void LoadSampleGame(int shown) {

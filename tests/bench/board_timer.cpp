@@ -24,7 +24,7 @@ int main() {
     // stands idle a moment first, as a user looks at it before starting a replay; the replay is
     // started by its command, and the start's own paint comes before the first tick, as the
     // message loop gives paints before timers.
-    w.Idle(1500);
+    RunBoardMessagesFor(1500);
     Settings.animationSpeed = 5;
     Figures ticks;
     for (int round = 0; round < 3; ++round) {

@@ -87,11 +87,7 @@ TEST_F(RestingLooks, TurnButtonsShowWhatTheyDrawThemselves) {
     // The buttons keep the look of their present state when the program is idle after painting
     // themselves.
     RedrawWindow(board->sidePanel, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 1500) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        PumpBoardMessages();
-    }
+    RunBoardMessagesFor(1500);
     for (int round = 0; round < 3; ++round)
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", next move " << side);

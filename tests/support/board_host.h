@@ -35,6 +35,16 @@ inline void PumpBoardMessages() {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
+// The message loop running for ms milliseconds, as while a user looks at the board: what the
+// program does when idle (timers included) happens.
+inline void RunBoardMessagesFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (DWORD now = start; now - start < ms; now = GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - (now - start), QS_ALLINPUT);
+        PumpBoardMessages();
+    }
+}
+
 // Takes a test's board and its host window down, and runs what that leaves queued.
 inline void CloseBoardHost(std::unique_ptr<CIgoBoard>& board, HWND host) {
     board.reset();
