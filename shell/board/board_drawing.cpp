@@ -82,12 +82,12 @@ void CIgoBoardBase::DrawBoardText(const wchar_t* text, const RECT& box, COLORREF
 }
 
 void CIgoBoardBase::RestorePointBackground(int column, int row) {
-    if (!backDC || !boardPicture) return;
+    if (!backBits || boardPicture.Empty()) return;
     TaintCell(column, row);
     const POINT c = PointCenter(column, row);
-    SelectImage(boardPicture);
-    BitBlt(backDC, c.x - stoneHalf, c.y - stoneHalf, stoneSize, stoneSize, imageDC, c.x - stoneHalf, c.y - stoneHalf,
-           SRCCOPY);
+    GdiFlush();  // drawing still queued for the buffer comes first
+    boardPicture.Unpack(c.x - stoneHalf, c.y - stoneHalf, c.x - stoneHalf + stoneSize, c.y - stoneHalf + stoneSize,
+                        backBits, static_cast<size_t>(backWidth));
 }
 
 void CIgoBoardBase::DrawStone(const PointCell* cell, bool drawNumber, bool noNumber) {

@@ -6,6 +6,7 @@
 // too large for the stones), and whenever something every point depends on changed, the whole
 // board is drawn.
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "core/rules/go_rules.h"
@@ -25,43 +26,24 @@ constexpr int16_t NotNumbered = INT16_MIN;
 constexpr int MinStoneBatch = 24;  // fewer changed points are drawn one by one
 constexpr int WholeRedrawPoints = 48;
 
-// The description of a 32-bit DIB section; all zero for any other bitmap.
-DIBSECTION DibOf(HBITMAP bitmap) {
-    DIBSECTION dib = {};
-    if (!bitmap || GetObjectW(bitmap, sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits ||
-        dib.dsBm.bmBitsPixel != 32)
-        dib = {};
-    return dib;
-}
-
-// Copies the picture into the buffer as a plain copy would, in bands on several threads: both
-// 32-bit DIB sections of one size and row order. False when they are not (nothing is copied).
-bool CopyPictureInBands(HBITMAP picture, HBITMAP buffer) {
-    const DIBSECTION from = DibOf(picture), to = DibOf(buffer);
-    if (!from.dsBm.bmBits || !to.dsBm.bmBits || from.dsBm.bmWidth != to.dsBm.bmWidth ||
-        from.dsBm.bmHeight != to.dsBm.bmHeight || (from.dsBmih.biHeight < 0) != (to.dsBmih.biHeight < 0))
-        return false;
+// Unpacks the whole picture into the buffer (top-down, the picture's size) in bands on several
+// threads.
+void UnpackPictureInBands(const PackedPicture& picture, uint32_t* buffer) {
     struct Context {
-        const char* from;
-        char* to;
-        size_t bytes;
+        const PackedPicture* picture;
+        uint32_t* buffer;
         int bands;
-    } context{static_cast<const char*>(from.dsBm.bmBits), static_cast<char*>(to.dsBm.bmBits),
-              static_cast<size_t>(from.dsBm.bmWidthBytes) * static_cast<size_t>(from.dsBm.bmHeight),
-              BandWorkers::Shared().Bands()};
+    } context{&picture, buffer, BandWorkers::Shared().Bands()};
     GdiFlush();
     BandWorkers::Shared().Run(
         context.bands,
         [](void* raw, int band) {
             const Context& c = *static_cast<const Context*>(raw);
-            // Whole cache lines per band.
-            const size_t first = c.bytes * static_cast<size_t>(band) / static_cast<size_t>(c.bands) / 64 * 64;
-            const size_t last = band + 1 == c.bands ? c.bytes
-                                                    : c.bytes * static_cast<size_t>(band + 1) / static_cast<size_t>(c.bands) / 64 * 64;
-            std::memcpy(c.to + first, c.from + first, last - first);
+            const int height = c.picture->Height();
+            c.picture->Unpack(0, height * band / c.bands, c.picture->Width(), height * (band + 1) / c.bands, c.buffer,
+                              static_cast<size_t>(c.picture->Width()));
         },
         &context);
-    return true;
 }
 
 }  // namespace
@@ -69,7 +51,7 @@ bool CopyPictureInBands(HBITMAP picture, HBITMAP buffer) {
 CIgoBoardBase::DrawSettings CIgoBoardBase::CurrentDrawSettings() const {
     DrawSettings s = {};
     s.buffer = backBitmap;
-    s.picture = boardPicture;
+    s.picture = boardPicture.Identity();
     s.stones[0] = blackStoneImage;
     s.stones[1] = whiteStoneImage;
     s.stoneSize = stoneSize;
@@ -143,7 +125,7 @@ void CIgoBoardBase::TaintCell(int column, int row) {
 }
 
 bool CIgoBoardBase::RedrawBackBuffer() {
-    if (!boardPicture || !imageDC || !EnsureBackBuffer()) return false;
+    if (boardPicture.Empty() || !imageDC || !EnsureBackBuffer()) return false;
     numberFromMove = NumberingStartMove();
     uint8_t extras[GridCells];
     CollectDrawnExtras(extras);
@@ -167,10 +149,7 @@ bool CIgoBoardBase::RedrawBackBuffer() {
     }
     if (whole) {
         drawnValid = false;
-        if (!CopyPictureInBands(boardPicture, backBitmap)) {
-            SelectImage(boardPicture);
-            if (!BitBlt(backDC, 0, 0, backWidth, backHeight, imageDC, 0, 0, SRCCOPY)) return false;
-        }
+        UnpackPictureInBands(boardPicture, backBits);
     }
     drawingCells = true;
     const uint8_t savedNoInvalidate = MarkDrawNoInvalidate;

@@ -183,7 +183,7 @@ void CIgoBoardBase::DrawFadingStone(int column, int row, bool isWhite, int step,
         if (!fadeDC) return;
         HBITMAP image = isWhite ? whiteStoneImage : blackStoneImage;
         // The stone image may sit in the image DC; a bitmap lives in one DC at a time.
-        SelectImage(boardPicture);
+        ReleaseImage();
         HGDIOBJ old = SelectObject(fadeDC, image);
         RestorePointBackground(column, row);
         const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha * 255.0f), AC_SRC_ALPHA};

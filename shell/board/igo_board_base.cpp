@@ -43,6 +43,7 @@ void CIgoBoardBase::FreeBackBuffer() {
         if (bitmap) DeleteObject(bitmap);
     backDC = nullptr;
     backBitmap = preparedBackBitmap = nullptr;
+    backBits = nullptr;
     backDCOriginal = nullptr;
 }
 
@@ -56,8 +57,9 @@ void CIgoBoardBase::FreeDrawingObjects() {
     }
     imageDC = nullptr;
     imageDCOriginal = nullptr;
-    for (HBITMAP* image : {&boardPicture, &whiteStoneImage, &blackStoneImage, &image171, &image172, &image181,
-                           &image158, &image160, &image161}) {
+    boardPicture.Clear();
+    for (HBITMAP* image : {&whiteStoneImage, &blackStoneImage, &image171, &image172, &image181, &image158, &image160,
+                           &image161}) {
         if (*image) DeleteObject(*image);
         *image = nullptr;
     }
@@ -102,6 +104,10 @@ void CIgoBoardBase::SelectImage(HBITMAP image) {
     if (!imageDCOriginal) imageDCOriginal = old;
 }
 
+void CIgoBoardBase::ReleaseImage() {
+    if (imageDC && imageDCOriginal) SelectObject(imageDC, imageDCOriginal);
+}
+
 int CIgoBoardBase::BoardPictureId(bool smallBoard, int pictureStyle) {
     const bool large = pictureStyle != 0;
     return smallBoard ? (large ? IDB_BOARD13_LARGE : IDB_BOARD13) : (large ? IDB_BOARD19_LARGE : IDB_BOARD19);
@@ -121,9 +127,10 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
         if (!imageDC) return false;
     }
     // A change of size or style replaces the picture, the stones, the fonts and the buffer.
-    if (!boardPicture || loadedIs13x13 != (smallBoard ? 1 : 0) || loadedPictureStyle != style) {
+    if (boardPicture.Empty() || loadedIs13x13 != (smallBoard ? 1 : 0) || loadedPictureStyle != style) {
         if (imageDCOriginal) SelectObject(imageDC, imageDCOriginal);
-        for (HBITMAP* image : {&boardPicture, &whiteStoneImage, &blackStoneImage}) {
+        boardPicture.Clear();
+        for (HBITMAP* image : {&whiteStoneImage, &blackStoneImage}) {
             if (*image) DeleteObject(*image);
             *image = nullptr;
         }
@@ -132,16 +139,14 @@ bool CIgoBoardBase::LoadBoardImages(bool smallBoard, int pictureStyle) {
             *font = nullptr;
         }
         FreeBackBuffer();
-        boardPicture = TakeOpaquePngResource(BoardPictureId(smallBoard, pictureStyle), &preparedBackBitmap);
-        if (!boardPicture) return false;
+        boardPicture = TakePackedPngResource(BoardPictureId(smallBoard, pictureStyle), &preparedBackBitmap);
+        if (boardPicture.Empty()) return false;
         loadedIs13x13 = smallBoard ? 1 : 0;
         loadedPictureStyle = style;
         pictureScale = large ? 1.733f : 1.0f;
     }
-    BITMAP bm = {};
-    GetObjectW(boardPicture, sizeof(bm), &bm);
-    backWidth = bm.bmWidth;
-    backHeight = bm.bmHeight;
+    backWidth = boardPicture.Width();
+    backHeight = boardPicture.Height();
     originX = large ? 41 : 23;
     originY = large ? 41 : 26;
     const int lines = smallBoard ? 12 : 18;
@@ -194,6 +199,13 @@ bool CIgoBoardBase::EnsureBackBuffer() {
     ReleaseDC(nullptr, screen);
     drawnValid = false;
     if (!backDC || !backBitmap) {
+        FreeBackBuffer();
+        return false;
+    }
+    DIBSECTION dib = {};
+    if (GetObjectW(backBitmap, sizeof(dib), &dib) == sizeof(dib)) backBits = static_cast<uint32_t*>(dib.dsBm.bmBits);
+    if (!backBits || dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmWidth != backWidth ||
+        dib.dsBm.bmHeight != backHeight) {
         FreeBackBuffer();
         return false;
     }

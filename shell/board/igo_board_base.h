@@ -13,6 +13,7 @@
 
 #include "core/rules/board_model.h"
 #include "core/storage/library_records.h"
+#include "shell/board/packed_picture.h"
 #include "shell/board/shown_picture.h"
 #include "shell/board/stone_sprites.h"
 
@@ -278,7 +279,7 @@ public:
     int32_t msAccumulator = 0;       // milliseconds towards the next whole second
 
     // Images and drawing objects.
-    HBITMAP boardPicture = nullptr;
+    PackedPicture boardPicture;
     uint8_t loadedIs13x13 = 0;
     int32_t loadedPictureStyle = -1;
     HBITMAP whiteStoneImage = nullptr, blackStoneImage = nullptr;
@@ -287,6 +288,7 @@ public:
     int32_t image171Width = 24, image181Width = 12, image181Height = 10;
     HDC backDC = nullptr;
     HBITMAP backBitmap = nullptr;
+    uint32_t* backBits = nullptr;          // backBitmap's pixels, top-down, backWidth to a row
     HBITMAP preparedBackBitmap = nullptr;  // the back buffer's bitmap, made with the picture
     HDC imageDC = nullptr;
     HDC fadeDC = nullptr;
@@ -375,6 +377,8 @@ private:
     // Deletes the back buffer's DC and bitmap (the old bitmap selected back first).
     void FreeBackBuffer();
     void SelectImage(HBITMAP image);
+    // Takes whatever image the image DC holds out of it.
+    void ReleaseImage();
     void InvalidateSquare(int x, int y, int size);
     void InvalidateCellSquare(const PointCell* cell);
     HFONT MakeFont(int height);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
@@ -142,21 +143,24 @@ std::string_view PngResourceBytes(int resourceId) {
     return std::string_view(static_cast<const char*>(data), size);
 }
 
-// Decodes straight into the rows of a new DIB section, so the picture exists only once in
-// memory. Only plain locals live in this frame (see DecodePng).
-HBITMAP DecodeOpaquePng(const unsigned char* data, size_t size) {
-    if (size < 8 || png_sig_cmp(data, 0, 4) != 0) return nullptr;
+// Decodes row by row into a packed picture, so the picture never exists unpacked in memory
+// (interlaced files, which come in passes, are unpacked whole first). Only plain locals live in
+// this frame (see DecodePng). False on any failure, the picture then empty.
+bool DecodeOpaquePng(const unsigned char* data, size_t size, PackedPicture& picture) {
+    picture.Clear();
+    if (size < 8 || png_sig_cmp(data, 0, 4) != 0) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, SilentError, SilentWarning);
-    if (!png) return nullptr;
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
+    png_bytep volatile pixels = nullptr;
     png_bytep* volatile rows = nullptr;
-    volatile HBITMAP bitmap = nullptr;
     PngSource source{data, size, 0};
     if (!info || setjmp(png_jmpbuf(png))) {
         free(rows);
-        if (bitmap) DeleteObject(bitmap);
+        free(pixels);
+        picture.Clear();
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        return nullptr;
+        return false;
     }
     png_set_user_limits(png, PngSizeLimit, PngSizeLimit);
     png_set_read_fn(png, &source, ReadFromMemory);
@@ -165,25 +169,33 @@ HBITMAP DecodeOpaquePng(const unsigned char* data, size_t size) {
         png_error(png, "not 8-bit RGB");
     png_set_bgr(png);
     png_set_filler(png, 0, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (width == 0 || height == 0 || png_get_rowbytes(png, info) != 4 * static_cast<size_t>(width))
         png_error(png, "unexpected row size");
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), static_cast<LONG>(width), -static_cast<LONG>(height), 1, 32, BI_RGB, 0,
-                     0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
-    if (!bitmap || !bits || !rows) png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = static_cast<png_bytep>(bits) + 4 * static_cast<size_t>(width) * y;
-    png_read_image(png, rows);
+    const size_t rowBytes = 4 * static_cast<size_t>(width);
+    pixels = static_cast<png_bytep>(malloc(rowBytes * (passes > 1 ? height : 1)));
+    if (!pixels) png_error(png, "out of memory");
+    picture.Start(static_cast<int>(width), static_cast<int>(height));
+    if (passes > 1) {
+        rows = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * height));
+        if (!rows) png_error(png, "out of memory");
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + rowBytes * y;
+        png_read_image(png, rows);
+        for (png_uint_32 y = 0; y < height; ++y) picture.AddRow(reinterpret_cast<const uint32_t*>(rows[y]));
+    } else {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, pixels, nullptr);
+            picture.AddRow(reinterpret_cast<const uint32_t*>(pixels));
+        }
+    }
     png_read_end(png, nullptr);
     free(rows);
+    free(pixels);
     png_destroy_read_struct(&png, &info, nullptr);
-    return bitmap;
+    return picture.Finish();
 }
 
 }  // namespace
@@ -195,9 +207,13 @@ HBITMAP LoadPngResource(HDC dc, int resourceId) {
     return bytes.empty() ? nullptr : LoadPngBytes(dc, bytes);
 }
 
-HBITMAP LoadOpaquePngBytes(std::string_view bytes) {
-    return DecodeOpaquePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+PackedPicture LoadPackedPngBytes(std::string_view bytes) {
+    PackedPicture picture;
+    DecodeOpaquePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture);
+    return picture;
 }
+
+HBITMAP LoadOpaquePngBytes(std::string_view bytes) { return LoadPackedPngBytes(bytes).MakeDib(); }
 
 namespace {
 
@@ -258,19 +274,24 @@ uint64_t PngResourceFileOffset(int resourceId) {
 // The board pictures are large and needed only while they are decoded: they are read through a
 // view of the program's file that ends with the decode, so their bytes do not stay in the
 // working set as touched pages of the loaded image would.
-HBITMAP LoadOpaquePngResource(int resourceId) {
+PackedPicture LoadPackedPngResource(int resourceId) {
     const std::string_view bytes = PngResourceBytes(resourceId);
-    if (bytes.empty()) return nullptr;
+    if (bytes.empty()) return {};
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(ProgramInstance, path, MAX_PATH);
     if (const uint64_t offset = FileOffsetOfImageBytes(bytes.data(), bytes.size());
         offset && length > 0 && length < MAX_PATH) {
         const FileView view(path, offset, bytes.size());
-        if (HBITMAP picture = view.bytes().empty() ? nullptr : LoadOpaquePngBytes(view.bytes())) return picture;
+        if (!view.bytes().empty()) {
+            PackedPicture picture = LoadPackedPngBytes(view.bytes());
+            if (!picture.Empty()) return picture;
+        }
     }
     // No view of the file (or a file changed under the running program): the loaded image's bytes.
-    return LoadOpaquePngBytes(bytes);
+    return LoadPackedPngBytes(bytes);
 }
+
+HBITMAP LoadOpaquePngResource(int resourceId) { return LoadPackedPngResource(resourceId).MakeDib(); }
 
 namespace {
 
@@ -279,34 +300,27 @@ namespace {
 struct PendingDecode {
     int resourceId = 0;
     HANDLE thread = nullptr;
-    HBITMAP picture = nullptr;
+    PackedPicture picture;
     HBITMAP blank = nullptr;
 };
 PendingDecode Pending;
 
-// A zeroed top-down 32-bit DIB section of picture's size whose memory is already in place:
+// A zeroed top-down 32-bit DIB section of width x height whose memory is already in place:
 // first writes into fresh memory cost far more than the copy itself, so they are done here.
-HBITMAP MakeBlankLike(HBITMAP picture) {
-    DIBSECTION dib = {};
-    if (GetObjectW(picture, sizeof(dib), &dib) != static_cast<int>(sizeof(dib))) return nullptr;
+HBITMAP MakeBlank(int width, int height) {
     BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), dib.dsBm.bmWidth, -dib.dsBm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP blank = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (blank && bits) memset(bits, 0, 4 * static_cast<size_t>(dib.dsBm.bmWidth) * dib.dsBm.bmHeight);
+    if (blank && bits) memset(bits, 0, 4 * static_cast<size_t>(width) * static_cast<size_t>(height));
     return blank;
 }
 
 DWORD WINAPI DecodePending(void* decode) {
     auto* pending = static_cast<PendingDecode*>(decode);
-    pending->picture = LoadOpaquePngResource(pending->resourceId);
-    if (pending->picture) pending->blank = MakeBlankLike(pending->picture);
+    pending->picture = LoadPackedPngResource(pending->resourceId);
+    if (!pending->picture.Empty()) pending->blank = MakeBlank(pending->picture.Width(), pending->picture.Height());
     return 0;
-}
-
-void DeleteResults(const PendingDecode& done) {
-    for (HBITMAP bitmap : {done.picture, done.blank})
-        if (bitmap) DeleteObject(bitmap);
 }
 
 // Waits for the pending decode: its resource and picture, nothing pending afterwards.
@@ -315,9 +329,13 @@ PendingDecode FinishPending() {
         WaitForSingleObject(Pending.thread, INFINITE);
         CloseHandle(Pending.thread);
     }
-    PendingDecode done = Pending;
+    PendingDecode done = std::move(Pending);
     Pending = {};
     return done;
+}
+
+void DeleteResults(PendingDecode done) {
+    if (done.blank) DeleteObject(done.blank);
 }
 
 }  // namespace
@@ -330,16 +348,16 @@ void StartOpaquePngDecode(int resourceId) {
     if (!Pending.thread) Pending = {};
 }
 
-HBITMAP TakeOpaquePngResource(int resourceId, HBITMAP* blank) {
-    const PendingDecode done = FinishPending();
+PackedPicture TakePackedPngResource(int resourceId, HBITMAP* blank) {
+    PendingDecode done = FinishPending();
     if (blank) *blank = nullptr;
     if (done.thread && done.resourceId == resourceId) {
         if (blank) *blank = done.blank;
         else if (done.blank) DeleteObject(done.blank);
-        return done.picture;
+        return std::move(done.picture);
     }
-    DeleteResults(done);
-    return LoadOpaquePngResource(resourceId);
+    DeleteResults(std::move(done));
+    return LoadPackedPngResource(resourceId);
 }
 
 void DiscardOpaquePngDecode() { DeleteResults(FinishPending()); }

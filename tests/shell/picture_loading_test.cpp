@@ -8,6 +8,7 @@
 
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
+#include "core/common/handle_guards.h"
 #include "resources/resource.h"
 #include "shell/board/picture_loading.h"
 #include "support/temp_folder.h"
@@ -210,30 +211,29 @@ TEST_F(PictureLoading, BackgroundDecodeGivesWhatADirectLoadGives) {
         if (c.started) StartOpaquePngDecode(c.started);
         HBITMAP direct = LoadOpaquePngResource(c.taken);
         HBITMAP blank = nullptr;
-        HBITMAP taken = TakeOpaquePngResource(c.taken, &blank);
+        const PackedPicture taken = TakePackedPngResource(c.taken, &blank);
+        GdiObject unpacked(taken.MakeDib());
         int width = 0, blankWidth = 0;
-        const std::vector<uint32_t> pixels = DibPixels(taken, &width);
+        const std::vector<uint32_t> pixels = DibPixels(static_cast<HBITMAP>(unpacked.get()), &width);
         EXPECT_EQ(pixels, DibPixels(direct));
-        EXPECT_EQ(taken == nullptr, c.taken == 1);
-        EXPECT_TRUE(c.taken == 1 || width > 0);
+        EXPECT_EQ(taken.Empty(), c.taken == 1);
+        EXPECT_TRUE(c.taken == 1 || (width > 0 && width == taken.Width()));
         // Only a picture from the background brings a blank buffer: of its size, all zero.
-        if (c.started == c.taken && taken) {
+        if (c.started == c.taken && !taken.Empty()) {
             const std::vector<uint32_t> zeros = DibPixels(blank, &blankWidth);
             EXPECT_EQ(blankWidth, width);
             EXPECT_EQ(zeros, std::vector<uint32_t>(pixels.size(), 0));
         } else {
             EXPECT_EQ(blank, nullptr);
         }
-        for (HBITMAP bitmap : {taken, direct, blank})
+        for (HBITMAP bitmap : {direct, blank})
             if (bitmap) DeleteObject(bitmap);
     }
     // A second start replaces the first; a discarded decode is not taken later.
     StartOpaquePngDecode(IDB_BOARD13);
     StartOpaquePngDecode(IDB_BOARD19);
     DiscardOpaquePngDecode();
-    HBITMAP again = TakeOpaquePngResource(IDB_BOARD19);
-    EXPECT_NE(again, nullptr);
-    DeleteObject(again);
+    EXPECT_FALSE(TakePackedPngResource(IDB_BOARD19).Empty());
 }
 
 // The board pictures are read through a view of the program's file, not the loaded image: the
