@@ -158,26 +158,30 @@ TEST_F(PictureLoading, SizeLimitAndBadFilesAreRefused) {
 // Board pictures: colours exactly as stored (no gamma), rows top-down, the fourth byte zero;
 // anything but 8-bit RGB, damaged data and oversized pictures are refused.
 TEST_F(PictureLoading, OpaquePngKeepsItsColoursTopDown) {
-    PngOut out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    unsigned char top[6] = {10, 20, 30, 200, 100, 1}, bottom[6] = {255, 0, 128, 0, 0, 0};
-    png_write_row(png, top);
-    png_write_row(png, bottom);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    HBITMAP bitmap = LoadOpaquePngBytes(out.bytes);
-    ASSERT_NE(bitmap, nullptr);
-    DIBSECTION dib = {};
-    ASSERT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
-    EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
-    const auto* p = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-    EXPECT_EQ(std::vector<uint32_t>(p, p + 4), (std::vector<uint32_t>{0x0A141E, 0xC86401, 0xFF0080, 0}));
-    DeleteObject(bitmap);
+    // Read row by row, or in passes when interlaced: the same pixels.
+    for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+        SCOPED_TRACE(interlace);
+        PngOut out;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_set_write_fn(png, &out, AppendBytes, nullptr);
+        png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        unsigned char top[6] = {10, 20, 30, 200, 100, 1}, bottom[6] = {255, 0, 128, 0, 0, 0};
+        png_bytep rows[2] = {top, bottom};
+        png_write_image(png, rows);
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        HBITMAP bitmap = LoadOpaquePngBytes(out.bytes);
+        ASSERT_NE(bitmap, nullptr);
+        DIBSECTION dib = {};
+        ASSERT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+        EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
+        const auto* p = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+        EXPECT_EQ(std::vector<uint32_t>(p, p + 4), (std::vector<uint32_t>{0x0A141E, 0xC86401, 0xFF0080, 0}));
+        DeleteObject(bitmap);
+    }
 
     const unsigned char grey[4] = {128, 128, 128, 255};
     EXPECT_EQ(LoadOpaquePngBytes(MakePng(4, 4, grey)), nullptr);  // RGBA
