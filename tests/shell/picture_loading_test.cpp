@@ -71,6 +71,21 @@ std::string MakePng(int width, int height, const unsigned char rgba[4], int colo
     return out.bytes;
 }
 
+// A PNG of two rows of width pixels each, given as the bytes of colorType.
+std::string TwoRowPng(int width, int colorType, int interlace, unsigned char* top, unsigned char* bottom) {
+    PngOut out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    png_set_IHDR(png, info, width, 2, 8, colorType, interlace, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_bytep rows[2] = {top, bottom};
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out.bytes;
+}
+
 // The first DIB pixel of a bitmap as {alpha, red, green, blue}.
 std::vector<int> FirstPixel(HBITMAP bitmap) {
     DIBSECTION dib = {};
@@ -119,19 +134,9 @@ TEST_F(PictureLoading, PngPixelsArePremultiplied) {
 
 TEST_F(PictureLoading, RowsAreUprightInTheBottomUpDib) {
     // Top row red, bottom row green: the DIB's first (bottom) row must be green.
-    PngOut out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, 1, 2, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     unsigned char red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
-    png_write_row(png, red);
-    png_write_row(png, green);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    HBITMAP bitmap = LoadPngBytes(dc, out.bytes);
+    const std::string png = TwoRowPng(1, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, red, green);
+    HBITMAP bitmap = LoadPngBytes(dc, png);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(FirstPixel(bitmap), (std::vector<int>{255, 0, 255, 0}));
     DeleteObject(bitmap);
@@ -161,19 +166,9 @@ TEST_F(PictureLoading, OpaquePngKeepsItsColoursTopDown) {
     // Read row by row, or in passes when interlaced: the same pixels.
     for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
         SCOPED_TRACE(interlace);
-        PngOut out;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_set_write_fn(png, &out, AppendBytes, nullptr);
-        png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGB, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
         unsigned char top[6] = {10, 20, 30, 200, 100, 1}, bottom[6] = {255, 0, 128, 0, 0, 0};
-        png_bytep rows[2] = {top, bottom};
-        png_write_image(png, rows);
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        HBITMAP bitmap = LoadOpaquePngBytes(out.bytes);
+        const std::string png = TwoRowPng(2, PNG_COLOR_TYPE_RGB, interlace, top, bottom);
+        HBITMAP bitmap = LoadOpaquePngBytes(png);
         ASSERT_NE(bitmap, nullptr);
         DIBSECTION dib = {};
         ASSERT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
