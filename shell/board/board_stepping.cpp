@@ -44,6 +44,8 @@ void CIgoBoardBase::ApplyStepForward() {
             if (!bookPlay) ShowVariationHints(n, true);
         }
         ShowCaptures(e->kind, e->labelChar);
+        // The rebuild of a capture showed the turn already; a plain move has to.
+        ShowTurn(n + 1);
         if (branchNumbering && !bookPlay) {
             // Recomputed rather than restored: clearing the previous move's marks also took
             // the small departure stone's marker off its cell.
@@ -111,6 +113,7 @@ void CIgoBoardBase::ApplyStepBack(bool popSequence) {
         if (!bookPlay) ShowVariationHints(shownMove, true);
         ShowLastReceivedMove();
         ShowRecentNumbers(false);
+        ShowTurn(shownMove + 1);
     }
     WriteMarksOfMove(shownMove, true);
     SettleDrawing();

@@ -50,6 +50,10 @@ struct RestingLooks {
     Look look[2];
     Images shown;
     bool timerSet = false;
+    bool indicator = false;
+    bool lit = false;       // an indicator's look: lit (as enabled) or not
+    bool toggling = false;  // the window is enabled for a moment to draw the lit look
+    int Index(HWND button) const { return indicator ? (lit ? 1 : 0) : (IsWindowEnabled(button) ? 1 : 0); }
     void Drop(int index) {
         Look& l = look[index];
         if (l.dc) {
@@ -99,7 +103,7 @@ const Look* RestingLook(HWND button, RestingLooks& looks, bool making) {
     GetClientRect(button, &client);
     const SIZE size{client.right, client.bottom};
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
-    const int index = IsWindowEnabled(button) ? 1 : 0;
+    const int index = looks.Index(button);
     Look& look = looks.look[index];
     COLORREF colours[2];
     ButtonColours(colours);
@@ -107,7 +111,13 @@ const Look* RestingLook(HWND button, RestingLooks& looks, bool making) {
         look.colours[0] != colours[0] || look.colours[1] != colours[1]) {
         if (!making) return nullptr;
         looks.Drop(index);
+        // An indicator stays disabled: it is enabled only while its lit look is drawn.
+        const bool toggle = looks.indicator && looks.lit && !IsWindowEnabled(button);
+        looks.toggling = toggle;
+        if (toggle) EnableWindow(button, TRUE);
         look = DrawLook(button, size, looks.shown);
+        if (toggle) EnableWindow(button, FALSE);
+        looks.toggling = false;
         if (!look.dc) return nullptr;
     }
     return &look;
@@ -132,6 +142,7 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
     auto* looks = reinterpret_cast<RestingLooks*>(data);
     switch (message) {
     case WM_ENABLE:
+        if (looks->toggling) return 0;
         // In place of the button's own repaint, which would draw it anew.
         // A hidden button (a panel not shown yet) is left to its first paint. A shown look covers
         // the whole button, also where a new image had it invalidated.
@@ -139,7 +150,8 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
         else InvalidateRect(button, nullptr, FALSE);
         return 0;
     case WM_PAINT:
-        if (wParam == 0 && ShowRestingLook(button, *looks, false)) {
+        // A lit indicator cannot draw itself (it is disabled): its look is made here.
+        if (wParam == 0 && ShowRestingLook(button, *looks, looks->indicator && looks->lit)) {
             ValidateRect(button, nullptr);
             return 0;
         }
@@ -199,5 +211,47 @@ void ForgetRestingLooks(HWND button) {
     RemoveWindowSubclass(button, RestingLooksProc, SubclassId);
     if (looks->timerSet) KillTimer(button, LookTimer);
     looks->Drop();
+    const bool restore = looks->indicator && (IsWindowEnabled(button) != FALSE) != looks->lit;
+    const bool lit = looks->lit;
     delete looks;
+    if (restore) EnableWindow(button, lit);
+}
+
+namespace {
+
+RestingLooks* IndicatorLooks(HWND button) {
+    auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr;
+    return looks && looks->indicator ? looks : nullptr;
+}
+
+}  // namespace
+
+void MakeIndicator(HWND button) {
+    KeepRestingLooks(button);
+    auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr;
+    if (!looks || looks->indicator) return;
+    looks->indicator = true;
+    looks->lit = IsWindowEnabled(button) != FALSE;
+    // What is shown stays as it is: the lit look is the enabled button's.
+    looks->toggling = true;
+    EnableWindow(button, FALSE);
+    looks->toggling = false;
+}
+
+void LightIndicator(HWND button, bool lit) {
+    RestingLooks* looks = IndicatorLooks(button);
+    if (!looks) {
+        // Changing the state costs a round of messages even when it is the same: only a real change.
+        if (button && (IsWindowEnabled(button) != FALSE) != lit) EnableWindow(button, lit);
+        return;
+    }
+    if (looks->lit == lit) return;
+    looks->lit = lit;
+    if (IsWindowVisible(button) && ShowRestingLook(button, *looks, true)) ValidateRect(button, nullptr);
+    else InvalidateRect(button, nullptr, FALSE);
+}
+
+bool IndicatorLit(HWND button) {
+    if (const RestingLooks* looks = IndicatorLooks(button)) return looks->lit;
+    return button && IsWindowEnabled(button) != FALSE;
 }

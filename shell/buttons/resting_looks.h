@@ -11,5 +11,17 @@ void KeepRestingLooks(HWND button);
 // The kept looks go: to be called before an image the button showed is deleted, as a new image
 // may later come with the deleted one's handle.
 void DropRestingLooks(HWND button);
-// The button draws itself again at every paint, as before KeepRestingLooks.
+// The button draws itself again at every paint, as before KeepRestingLooks (an indicator gets
+// back the enabled state of the look it showed).
 void ForgetRestingLooks(HWND button);
+
+// Indicators (the turn buttons) carry no command: they only show one of two looks, lit (as
+// enabled) or not (as disabled), and change with almost every step. Changing a button's enabled
+// state costs a third of a millisecond under Wine whatever is drawn, so an indicator stays
+// disabled and shows the kept look it is told. MakeIndicator keeps the button's looks and lights
+// it as it is now enabled; harmless when it is an indicator already.
+void MakeIndicator(HWND button);
+// Shows the lit or the unlit look; a button that is no indicator is enabled or disabled instead.
+void LightIndicator(HWND button, bool lit);
+// Whether the indicator is lit; for a button that is no indicator, whether it is enabled.
+bool IndicatorLit(HWND button);

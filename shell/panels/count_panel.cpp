@@ -7,6 +7,7 @@
 #include "core/common/string_table.h"
 #include "core/common/text_format.h"
 #include "resources/resource.h"
+#include "shell/buttons/resting_looks.h"
 #include "shell/panels/board_panel.h"
 
 namespace {
@@ -62,18 +63,8 @@ void ShowPanelCaptures(HWND panel, int colour, int count) {
     SetPanelText(panel, colour == 1 ? IDC_BLACK_CAPTURES : IDC_WHITE_CAPTURES, text.c_str());
 }
 
-namespace {
-
-// Disabling a window costs a round of messages even when it is disabled already: only a real
-// change is made.
-void SetEnabled(HWND control, bool enabled) {
-    if (control && (IsWindowEnabled(control) != FALSE) != enabled) EnableWindow(control, enabled);
-}
-
-}  // namespace
-
 void ShowPanelTurn(HWND panel, int nextMove) {
     const bool black = (nextMove & 1) != 0;
-    SetEnabled(GetDlgItem(panel, IDC_TURN_BLACK), black);
-    SetEnabled(GetDlgItem(panel, IDC_TURN_WHITE), !black);
+    LightIndicator(GetDlgItem(panel, IDC_TURN_BLACK), black);
+    LightIndicator(GetDlgItem(panel, IDC_TURN_WHITE), !black);
 }

@@ -100,7 +100,7 @@ void SetTurnIcons(HWND panel) {
         LoadImageW(ProgramInstance, MAKEINTRESOURCEW(IDI_PANEL_BLACK), IMAGE_ICON, 16, 16, LR_SHARED));
     SendDlgItemMessageW(panel, IDC_TURN_WHITE, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(white));
     SendDlgItemMessageW(panel, IDC_TURN_BLACK, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(black));
-    for (int id : {IDC_TURN_WHITE, IDC_TURN_BLACK}) KeepRestingLooks(GetDlgItem(panel, id));
+    for (int id : {IDC_TURN_WHITE, IDC_TURN_BLACK}) MakeIndicator(GetDlgItem(panel, id));
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ std::vector<uint32_t> ShownPixels(HWND window) {
     return pixels;
 }
 
-// What the button draws itself in its present state, without its kept looks.
-std::vector<uint32_t> OwnDrawing(HWND button) {
+// What the button draws itself in its present state, without its kept looks (an indicator in
+// the enabled state of the look it shows).
+std::vector<uint32_t> OwnDrawing(HWND button, bool indicator = false) {
     ForgetRestingLooks(button);
     RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     std::vector<uint32_t> pixels = ShownPixels(button);
-    KeepRestingLooks(button);
+    if (indicator) MakeIndicator(button);
+    else KeepRestingLooks(button);
     return pixels;
 }
 
@@ -74,13 +76,14 @@ protected:
 };
 
 // Black to move, white to move, and back, several times: the kept looks are drawn once and
-// then shown from memory, and each time they are what the buttons draw.
+// then shown from memory, and each time they are what the buttons draw in the state shown. The
+// turn buttons stay disabled windows: they carry no command.
 TEST_F(RestingLooks, TurnButtonsShowWhatTheyDrawThemselves) {
     const int ids[] = {IDC_TURN_BLACK, IDC_TURN_WHITE};
     std::vector<uint32_t> own[2][2];  // [next move odd][button]
     for (int side = 0; side < 2; ++side) {
         ShowPanelTurn(board->sidePanel, side);
-        for (int b = 0; b < 2; ++b) own[side][b] = OwnDrawing(Turn(ids[b]));
+        for (int b = 0; b < 2; ++b) own[side][b] = OwnDrawing(Turn(ids[b]), true);
     }
     // The two states look different, or the test would show nothing.
     ASSERT_NE(own[0][0], own[1][0]);
@@ -93,10 +96,16 @@ TEST_F(RestingLooks, TurnButtonsShowWhatTheyDrawThemselves) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", next move " << side);
             ShowPanelTurn(board->sidePanel, side);
             RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            EXPECT_EQ(IsWindowEnabled(Turn(IDC_TURN_BLACK)) != FALSE, side == 1);
+            EXPECT_EQ(IndicatorLit(Turn(IDC_TURN_BLACK)), side == 1);
+            EXPECT_EQ(IndicatorLit(Turn(IDC_TURN_WHITE)), side == 0);
+            for (int id : ids) EXPECT_FALSE(IsWindowEnabled(Turn(id)));
             for (int b = 0; b < 2; ++b) EXPECT_EQ(ShownPixels(Turn(ids[b])), own[side][b]);
         }
-    // A whole repaint of the panel (its buttons painting from memory) shows the same.
+    // A whole repaint of the panel (its buttons painting from memory) shows the same, and so
+    // does one without kept looks, where the lit button's look is made at its paint.
+    RedrawWindow(board->sidePanel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int b = 0; b < 2; ++b) EXPECT_EQ(ShownPixels(Turn(ids[b])), own[1][b]);
+    for (int id : ids) DropRestingLooks(Turn(id));
     RedrawWindow(board->sidePanel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     for (int b = 0; b < 2; ++b) EXPECT_EQ(ShownPixels(Turn(ids[b])), own[1][b]);
 }
@@ -104,7 +113,10 @@ TEST_F(RestingLooks, TurnButtonsShowWhatTheyDrawThemselves) {
 // A new image, a pressed button and a new size are drawn as the button draws them, not from
 // what was kept before.
 TEST_F(RestingLooks, ChangesTheButtonDrawsAreNotTakenFromMemory) {
+    // A turn button made a plain one that keeps its looks.
     HWND button = Turn(IDC_TURN_WHITE);
+    ForgetRestingLooks(button);
+    KeepRestingLooks(button);
     ShowPanelTurn(board->sidePanel, 0);  // white to move: enabled
     RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::vector<uint32_t> white = ShownPixels(button);

@@ -13,6 +13,7 @@
 #include "core/formats/kifu_file_read.h"
 #include "shell/board/board_timer.h"
 #include "shell/board/igo_board.h"
+#include "shell/buttons/resting_looks.h"
 #include "shell/files/board_read_host.h"
 #include "shell/panels/elapsed_time_dialog.h"
 #include "shell/panels/side_panel.h"
@@ -100,6 +101,8 @@ protected:
         return text;
     }
     bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(board->sidePanel, id)) != FALSE; }
+    // The turn buttons are lit for the side to move.
+    bool Lit(int id) const { return IndicatorLit(GetDlgItem(board->sidePanel, id)); }
     // Moves 1..n at spread points, the record shown at its end.
     void Record(int n) {
         AddMoves(*board->mainSequence, 1, n);
@@ -162,19 +165,52 @@ TEST_F(SidePanel, PlayersCapturesAndTurnFollowThePlay) {
     EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  0");
     // Black to move first.
     board->ShowTurn(1);
-    EXPECT_TRUE(Enabled(IDC_TURN_BLACK));
-    EXPECT_FALSE(Enabled(IDC_TURN_WHITE));
+    EXPECT_TRUE(Lit(IDC_TURN_BLACK));
+    EXPECT_FALSE(Lit(IDC_TURN_WHITE));
     // Black takes the white stone in the corner.
     ASSERT_TRUE(board->PlayMove(0, 1));
     ASSERT_TRUE(board->PlayMove(0, 0));
     ASSERT_TRUE(board->PlayMove(1, 0));
     EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  1");
     EXPECT_EQ(Text(IDC_WHITE_CAPTURES), L"アゲハマ　  0");
-    EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
-    EXPECT_FALSE(Enabled(IDC_TURN_BLACK));
+    EXPECT_TRUE(Lit(IDC_TURN_WHITE));
+    EXPECT_FALSE(Lit(IDC_TURN_BLACK));
     // Closing the game empties the texts.
     board->ShowGameInfo(nullptr);
     for (int id : {IDC_WHITE_NAME, IDC_BLACK_NAME, IDC_BLACK_CAPTURES, IDC_HANDICAP_TEXT}) EXPECT_EQ(Text(id), L"");
+}
+
+// Stepping through a record shows whose turn the next move is, over plain moves and captures,
+// forward, back and by the stepping commands.
+TEST_F(SidePanel, TurnFollowsTheSteps) {
+    // Black takes the white stone in the corner with move 3; the other moves take nothing.
+    Add(*board->mainSequence, Move(1, 0, 1));
+    Add(*board->mainSequence, Move(2, 0, 0));
+    Add(*board->mainSequence, Move(3, 1, 0));
+    AddMoves(*board->mainSequence, 4, 8);
+    board->lastMoveOfLine = 8;
+    board->shownMove = 1;
+    board->SetupPosition(false);
+    board->Render();
+    auto blackToMove = [&] {
+        const int next = board->shownMove + 1;
+        EXPECT_EQ(Lit(IDC_TURN_BLACK), next % 2 == 1) << "shown " << board->shownMove;
+        EXPECT_EQ(Lit(IDC_TURN_WHITE), next % 2 == 0) << "shown " << board->shownMove;
+    };
+    blackToMove();
+    for (int i = 0; i < 6; ++i) {
+        board->StepForward();
+        blackToMove();
+    }
+    for (int i = 0; i < 6; ++i) {
+        board->StepBack(false);
+        blackToMove();
+    }
+    // Forward three times, back, to the last move, to the first.
+    for (int command : {32784, 32784, 32784, 32783, 32786, 32785}) {
+        board->OnCommand(host, command);
+        blackToMove();
+    }
 }
 
 // A replay shows a capture's count and the turn after it one timer tick later (the board's
@@ -192,7 +228,7 @@ TEST_F(SidePanel, ReplayShowsCapturesAndTurnInTheTickAfterTheCapture) {
     ASSERT_TRUE(board->replayRunning);
     // The start shows the position it starts from at once, not in the first tick.
     EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  0");
-    EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
+    EXPECT_TRUE(Lit(IDC_TURN_WHITE));
     bool seenAtCapture = false;
     for (int tick = 0; tick < 4000 && board->replayRunning; ++tick) {
         const bool captured = board->capturesByBlack > 0;
@@ -201,8 +237,8 @@ TEST_F(SidePanel, ReplayShowsCapturesAndTurnInTheTickAfterTheCapture) {
             seenAtCapture = Text(IDC_BLACK_CAPTURES) == L"アゲハマ　  1";
             OnBoardTimer(board.get());
             EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  1");
-            EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
-            EXPECT_FALSE(Enabled(IDC_TURN_BLACK));
+            EXPECT_TRUE(Lit(IDC_TURN_WHITE));
+            EXPECT_FALSE(Lit(IDC_TURN_BLACK));
         }
     }
     EXPECT_FALSE(board->replayRunning);
@@ -210,7 +246,7 @@ TEST_F(SidePanel, ReplayShowsCapturesAndTurnInTheTickAfterTheCapture) {
     OnBoardTimer(board.get());
     EXPECT_EQ(Text(IDC_BLACK_CAPTURES), L"アゲハマ　  1");
     EXPECT_EQ(Text(IDC_WHITE_CAPTURES), L"アゲハマ　  0");
-    EXPECT_TRUE(Enabled(IDC_TURN_WHITE));
+    EXPECT_TRUE(Lit(IDC_TURN_WHITE));
 }
 
 TEST_F(SidePanel, WhileCountingTheCountPanelTakesTheTexts) {
