@@ -10,6 +10,7 @@
 #include "core/common/app_globals.h"
 #include "core/storage/settings_record.h"
 #include "resources/resource.h"
+#include "shell/board/board_timer.h"
 #include "shell/board/igo_board.h"
 #include "shell/buttons/button_box.h"
 #include "shell/buttons/resting_looks.h"
@@ -24,6 +25,27 @@ namespace {
 std::vector<uint32_t> ShownPixels(HWND window) {
     std::vector<uint32_t> pixels = WindowPixels(window);
     for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// What the window draws when asked to print itself (WM_PRINTCLIENT), as ShownPixels gives it.
+std::vector<uint32_t> PrintedPixels(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, dib);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
+                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(dib);
     return pixels;
 }
 
@@ -176,6 +198,67 @@ TEST_F(RestingLooks, CommandButtonsShowWhatTheyDrawThemselves) {
             Show(end ? -1 : 3);
             for (size_t i = 0; i < changing.size(); ++i) EXPECT_EQ(ShownPixels(changing[i]), own[end][i]) << i;
         }
+}
+
+// A replay disables the picture buttons with their grey images and its end enables them again;
+// from the second replay on their kept looks are shown. What they show, what they draw when
+// asked and the image they hold are those of their state.
+TEST_F(RestingLooks, PictureButtonsAfterReplaysShowAndHoldTheImagesOfTheirState) {
+    std::vector<HWND> pictures;
+    for (const CButtonBox* box : {static_cast<const CButtonBox*>(board->mainButtons.get()),
+                                  static_cast<const CButtonBox*>(board->subButtons.get())})
+        for (size_t i = 0; box && i < box->ButtonCount(); ++i) {
+            HWND button = GetDlgItem(box->window, box->Button(i)->control);
+            if (button && IsWindowVisible(button) && (GetWindowLongW(button, GWL_STYLE) & BS_BITMAP) &&
+                box->Button(i)->command != 32789)
+                pictures.push_back(button);
+        }
+    ASSERT_FALSE(pictures.empty());
+    Settings.animationSpeed = 5;
+    const auto replay = [&](bool stopHalfway) {
+        board->OnCommand(host, MAKEWPARAM(32789, 0));
+        PumpBoardMessages();
+        for (int tick = 0; board->replayRunning && tick < 5000; ++tick) {
+            OnBoardTimer(board.get());
+            if (stopHalfway && tick == 20) break;
+        }
+        PumpBoardMessages();
+        RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    std::vector<std::vector<uint32_t>> own, during;
+    std::vector<LRESULT> images, duringImages;
+    int disabled = 0;
+    for (HWND button : pictures) {
+        own.push_back(OwnDrawing(button));
+        images.push_back(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    }
+    replay(true);
+    ASSERT_TRUE(board->replayRunning);
+    for (HWND button : pictures) {
+        disabled += !IsWindowEnabled(button);
+        during.push_back(OwnDrawing(button));
+        duringImages.push_back(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    }
+    EXPECT_GE(disabled, 3);  // or the test would show little
+    while (board->replayRunning) OnBoardTimer(board.get());
+    PumpBoardMessages();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        replay(true);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            EXPECT_EQ(ShownPixels(pictures[i]), during[i]) << i;
+            EXPECT_EQ(PrintedPixels(pictures[i]), during[i]) << i;
+            EXPECT_EQ(SendMessageW(pictures[i], BM_GETIMAGE, IMAGE_BITMAP, 0), duringImages[i]) << i;
+        }
+        while (board->replayRunning) OnBoardTimer(board.get());
+        PumpBoardMessages();
+        RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            EXPECT_EQ(ShownPixels(pictures[i]), own[i]) << i;
+            EXPECT_EQ(PrintedPixels(pictures[i]), own[i]) << i;
+            EXPECT_EQ(SendMessageW(pictures[i], BM_GETIMAGE, IMAGE_BITMAP, 0), images[i]) << i;
+        }
+    }
 }
 
 }  // namespace
