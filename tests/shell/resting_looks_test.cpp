@@ -28,24 +28,10 @@ std::vector<uint32_t> ShownPixels(HWND window) {
     return pixels;
 }
 
-// What the window draws when asked to print itself (WM_PRINTCLIENT), as ShownPixels gives it.
-std::vector<uint32_t> PrintedPixels(HWND window) {
-    RECT r;
-    GetClientRect(window, &r);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(memory, dib);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
-    GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
-                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
+// What the window draws when asked to print itself, as ShownPixels gives it.
+std::vector<uint32_t> PrintedColours(HWND window) {
+    std::vector<uint32_t> pixels = PrintedPixels(window);
     for (uint32_t& p : pixels) p &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
     return pixels;
 }
 
@@ -247,7 +233,7 @@ TEST_F(RestingLooks, PictureButtonsAfterReplaysShowAndHoldTheImagesOfTheirState)
         replay(true);
         for (size_t i = 0; i < pictures.size(); ++i) {
             EXPECT_EQ(ShownPixels(pictures[i]), during[i]) << i;
-            EXPECT_EQ(PrintedPixels(pictures[i]), during[i]) << i;
+            EXPECT_EQ(PrintedColours(pictures[i]), during[i]) << i;
             EXPECT_EQ(SendMessageW(pictures[i], BM_GETIMAGE, IMAGE_BITMAP, 0), duringImages[i]) << i;
         }
         while (board->replayRunning) OnBoardTimer(board.get());
@@ -255,7 +241,7 @@ TEST_F(RestingLooks, PictureButtonsAfterReplaysShowAndHoldTheImagesOfTheirState)
         RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         for (size_t i = 0; i < pictures.size(); ++i) {
             EXPECT_EQ(ShownPixels(pictures[i]), own[i]) << i;
-            EXPECT_EQ(PrintedPixels(pictures[i]), own[i]) << i;
+            EXPECT_EQ(PrintedColours(pictures[i]), own[i]) << i;
             EXPECT_EQ(SendMessageW(pictures[i], BM_GETIMAGE, IMAGE_BITMAP, 0), images[i]) << i;
         }
     }
