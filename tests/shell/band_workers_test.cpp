@@ -43,7 +43,8 @@ bool HelpersEndWithin(BandWorkers& workers, DWORD ms) {
 
 TEST(BandWorkers, EveryBandIsDoneOnceAcrossIdleEndings) {
     const DWORD idleMs = 40;
-    BandWorkers workers(idleMs);
+    // Never destroyed: should a check below fail, a helper may still be running.
+    BandWorkers& workers = *new BandWorkers(idleMs);
     const int bands = workers.Bands();
     ASSERT_GE(bands, 2);
     ASSERT_TRUE(EveryBandOnce(workers, bands));
