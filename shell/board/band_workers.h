@@ -2,10 +2,6 @@
 // scaling the whole board, copying the board picture, blending a board of stones. The bands
 // must write disjoint pixels; each band's result is then what one thread would have made.
 // Run returns once every band is done. Called from the UI thread only.
-//
-// Such jobs come in bursts (a whole redraw, a jump, a new size); between them the board draws
-// point by point on its own thread. A helper that has had nothing to do for a while ends, and
-// the next job starts it again: every thread keeps about a megabyte of memory in use.
 #pragma once
 #include <windows.h>
 
@@ -18,7 +14,7 @@ public:
     // The board's shared workers (started at the first Run).
     static BandWorkers& Shared();
 
-    explicit BandWorkers(DWORD idleMs = DefaultIdleMs) : idleMs_(idleMs) {}
+    BandWorkers() = default;
     BandWorkers(const BandWorkers&) = delete;
     BandWorkers& operator=(const BandWorkers&) = delete;
 
@@ -28,22 +24,14 @@ public:
     // A sensible number of bands for a large job: a few for each thread (the caller's
     // included), so that a thread the system holds up delays the job by little.
     int Bands();
-    // Helper threads running now.
-    int Helpers();
-
-    // How long a helper waits for work before it ends.
-    static constexpr DWORD DefaultIdleMs = 500;
 
 private:
     static DWORD WINAPI HelperMain(void* self);
     void Start();
     void WorkBands();
 
-    const DWORD idleMs_;
     bool started_ = false;
-    int wanted_ = 0;         // helpers a job may have
-    int helpers_ = 0;        // helpers running (guarded by lock_)
-    CRITICAL_SECTION lock_;  // between asking helpers to join and a helper ending
+    int helpers_ = 0;
     HANDLE wake_ = nullptr;  // one count per helper asked to join
     HANDLE done_ = nullptr;  // set by the helper that finishes the last count
     Job job_ = nullptr;

@@ -303,7 +303,9 @@ struct PendingDecode {
     PackedPicture picture;
     HBITMAP blank = nullptr;
 };
-PendingDecode Pending;
+// Never destroyed: a decode may still be running on its thread when the program ends, and the
+// picture it writes must not be freed under it.
+PendingDecode& Pending = *new PendingDecode();
 
 // A zeroed top-down 32-bit DIB section of width x height whose memory is already in place:
 // first writes into fresh memory cost far more than the copy itself, so they are done here.

@@ -138,6 +138,8 @@ bool ShowRestingLook(HWND button, RestingLooks& looks, bool making) {
     return shown;
 }
 
+void Forget(HWND button, bool restore);
+
 LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* looks = reinterpret_cast<RestingLooks*>(data);
     switch (message) {
@@ -180,7 +182,7 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
         looks->Drop();
         break;
     case WM_NCDESTROY:
-        ForgetRestingLooks(button);
+        Forget(button, false);
         break;
     default:
         break;
@@ -205,17 +207,25 @@ void DropRestingLooks(HWND button) {
     if (auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr) looks->Drop();
 }
 
-void ForgetRestingLooks(HWND button) {
+namespace {
+
+// The button draws itself again; an indicator gets back the enabled state of its look unless
+// the button is going.
+void Forget(HWND button, bool restore) {
     auto* looks = button ? static_cast<RestingLooks*>(RemovePropW(button, LooksProperty)) : nullptr;
     if (!looks) return;
     RemoveWindowSubclass(button, RestingLooksProc, SubclassId);
     if (looks->timerSet) KillTimer(button, LookTimer);
     looks->Drop();
-    const bool restore = looks->indicator && (IsWindowEnabled(button) != FALSE) != looks->lit;
+    restore = restore && looks->indicator && (IsWindowEnabled(button) != FALSE) != looks->lit;
     const bool lit = looks->lit;
     delete looks;
     if (restore) EnableWindow(button, lit);
 }
+
+}  // namespace
+
+void ForgetRestingLooks(HWND button) { Forget(button, true); }
 
 namespace {
 

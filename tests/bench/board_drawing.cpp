@@ -7,7 +7,6 @@
 
 #include "bench_board_window.h"
 #include "resources/resource.h"
-#include "shell/board/band_workers.h"
 #include "shell/board/picture_loading.h"
 #include "support/kifu_builders.h"
 
@@ -96,12 +95,6 @@ int main() {
     }
     for (int i = 0; i < 15; ++i) fullCold.Add(TimeWithPaint(w, [&] { FullRedraw(*w.board, true); }));
     for (int i = 0; i < 50; ++i) fullWarm.Add(TimeWithPaint(w, [&] { FullRedraw(*w.board, false); }));
-    // After a pause the drawing helpers have ended: the next whole redraw starts them again.
-    Figures fullIdle;
-    for (int i = 0; i < 8; ++i) {
-        for (int waited = 0; BandWorkers::Shared().Helpers() > 0 && waited < 3000; waited += 20) RunBoardMessagesFor(20);
-        fullIdle.Add(TimeWithPaint(w, [&] { FullRedraw(*w.board, false); }));
-    }
     const int positions[] = {120, 300, 180, 240, 60, 270, 90, 210};
     for (int round = 0; round < 3; ++round)
         for (int n : positions) {
@@ -125,7 +118,6 @@ int main() {
     paintOnly.Print("paint of the whole window alone");
     fullCold.Print("full redraw, cold (sprites made anew)");
     fullWarm.Print("full redraw, warm");
-    fullIdle.Print("full redraw, warm, helpers ended");
     newCold.Print("first draw of a new position, cold");
     newWarm.Print("draw of a new position, warm");
     std::printf("steps with the paint (warm):\n");
