@@ -8,21 +8,10 @@
 #include "core/common/app_globals.h"
 #include "resources/resource.h"
 #include "shell/board/picture_loading.h"
+#include "shell/board/top_down_dib.h"
 
 uint8_t HideLastMoveMark = 0;
 uint8_t MarkDrawNoInvalidate = 0;
-
-namespace {
-
-// A top-down 32-bit DIB section of w x h (null on failure).
-HBITMAP Make32BitDib(int w, int h) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    return CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
-}  // namespace
 
 CIgoBoardBase::CIgoBoardBase() = default;
 
@@ -194,7 +183,7 @@ bool CIgoBoardBase::EnsureBackBuffer() {
     backDC = CreateCompatibleDC(screen);
     // The same pixel format as the picture: copying the picture in is then a plain copy.
     // A picture decoded in the background brings its buffer along, its memory already in place.
-    backBitmap = preparedBackBitmap ? preparedBackBitmap : Make32BitDib(backWidth, backHeight);
+    backBitmap = preparedBackBitmap ? preparedBackBitmap : MakeTopDownDib(backWidth, backHeight);
     preparedBackBitmap = nullptr;
     ReleaseDC(nullptr, screen);
     drawnValid = false;

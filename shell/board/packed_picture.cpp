@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/board/top_down_dib.h"
+
 namespace {
 
 constexpr int MaxRowColours = 256;
@@ -102,14 +104,12 @@ void PackedPicture::Unpack(int left, int top, int right, int bottom, uint32_t* t
 
 HBITMAP PackedPicture::MakeDib() const {
     if (!complete_) return nullptr;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    HBITMAP bitmap = MakeTopDownDib(width_, height_, &bits);
     if (!bitmap || !bits) {
         if (bitmap) DeleteObject(bitmap);
         return nullptr;
     }
-    Unpack(0, 0, width_, height_, static_cast<uint32_t*>(bits), static_cast<size_t>(width_));
+    Unpack(0, 0, width_, height_, bits, static_cast<size_t>(width_));
     return bitmap;
 }

@@ -13,6 +13,7 @@
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
 #include "core/common/handle_guards.h"
+#include "shell/board/top_down_dib.h"
 
 namespace {
 
@@ -310,10 +311,8 @@ PendingDecode& Pending = *new PendingDecode();
 // A zeroed top-down 32-bit DIB section of width x height whose memory is already in place:
 // first writes into fresh memory cost far more than the copy itself, so they are done here.
 HBITMAP MakeBlank(int width, int height) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP blank = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    HBITMAP blank = MakeTopDownDib(width, height, &bits);
     if (blank && bits) memset(bits, 0, 4 * static_cast<size_t>(width) * static_cast<size_t>(height));
     return blank;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shell/board/band_workers.h"
+#include "shell/board/top_down_dib.h"
 
 namespace {
 
@@ -228,17 +229,13 @@ HDC ShownPicture::Update(HBITMAP back, int width, int height, int shownWidth, in
     if (static_cast<long long>(width) * height > 16 * 1024 * 1024) return nullptr;
     if (!bitmap_ || shownWidth != width_ || shownHeight != height_) {
         Free();
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), shownWidth, -shownHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc_ = bitmap_ && bits ? CreateCompatibleDC(nullptr) : nullptr;
+        bitmap_ = MakeTopDownDib(shownWidth, shownHeight, &bits_);
+        dc_ = bitmap_ && bits_ ? CreateCompatibleDC(nullptr) : nullptr;
         if (!dc_) {
             Free();
             return nullptr;
         }
         original_ = SelectObject(dc_, bitmap_);
-        bits_ = static_cast<uint32_t*>(bits);
         width_ = shownWidth;
         height_ = shownHeight;
         sourceWidth_ = 0;

@@ -9,17 +9,9 @@
 
 #include "core/common/handle_guards.h"
 #include "shell/board/band_workers.h"
+#include "shell/board/top_down_dib.h"
 
 namespace {
-
-HBITMAP MakeDib(int w, int h, uint32_t** bits) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* raw = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &raw, nullptr, 0);
-    *bits = static_cast<uint32_t*>(raw);
-    return bitmap;
-}
 
 uint64_t SpriteKey(int imageIndex, int number, const SpriteText& text) {
     if (number <= 0) return static_cast<uint64_t>(imageIndex);
@@ -128,7 +120,7 @@ bool StoneSprites::EnsureScratch(int size) {
     if (scratch_ && scratchSize_ == size) return true;
     SelectObject(dc_, dcOriginal_);
     if (scratch_) DeleteObject(scratch_);
-    scratch_ = MakeDib(size, size, &scratchBits_);
+    scratch_ = MakeTopDownDib(size, size, &scratchBits_);
     scratchSize_ = scratch_ && scratchBits_ ? size : 0;
     if (!scratchSize_) return false;
     SelectObject(dc_, scratch_);

@@ -69,6 +69,19 @@ struct RestingLooks {
     }
 };
 
+// The looks of a button that keeps them, else null.
+RestingLooks* LooksOf(HWND button) {
+    return button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr;
+}
+
+// Enables or disables the button without its WM_ENABLE repaint: an indicator is enabled only
+// while its lit look is drawn.
+void SetEnabledQuietly(HWND button, RestingLooks& looks, bool enabled) {
+    looks.toggling = true;
+    EnableWindow(button, enabled);
+    looks.toggling = false;
+}
+
 // Only a button at rest is drawn from memory: pressed, hot and focused looks differ.
 bool AtRest(HWND button) {
     const LRESULT state = DefSubclassProc(button, BM_GETSTATE, 0, 0);
@@ -111,13 +124,10 @@ const Look* RestingLook(HWND button, RestingLooks& looks, bool making) {
         look.colours[0] != colours[0] || look.colours[1] != colours[1]) {
         if (!making) return nullptr;
         looks.Drop(index);
-        // An indicator stays disabled: it is enabled only while its lit look is drawn.
         const bool toggle = looks.indicator && looks.lit && !IsWindowEnabled(button);
-        looks.toggling = toggle;
-        if (toggle) EnableWindow(button, TRUE);
+        if (toggle) SetEnabledQuietly(button, looks, true);
         look = DrawLook(button, size, looks.shown);
-        if (toggle) EnableWindow(button, FALSE);
-        looks.toggling = false;
+        if (toggle) SetEnabledQuietly(button, looks, false);
         if (!look.dc) return nullptr;
     }
     return &look;
@@ -138,18 +148,21 @@ bool ShowRestingLook(HWND button, RestingLooks& looks, bool making) {
     return shown;
 }
 
+// After a change of state: the look of the new state in place of the button's own repaint. A
+// hidden button (a panel not shown yet) is left to its first paint. A shown look covers the
+// whole button, also where a new image had it invalidated.
+void ShowChangedState(HWND button, RestingLooks& looks) {
+    if (IsWindowVisible(button) && ShowRestingLook(button, looks, true)) ValidateRect(button, nullptr);
+    else InvalidateRect(button, nullptr, FALSE);
+}
+
 void Forget(HWND button, bool restore);
 
 LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* looks = reinterpret_cast<RestingLooks*>(data);
     switch (message) {
     case WM_ENABLE:
-        if (looks->toggling) return 0;
-        // In place of the button's own repaint, which would draw it anew.
-        // A hidden button (a panel not shown yet) is left to its first paint. A shown look covers
-        // the whole button, also where a new image had it invalidated.
-        if (IsWindowVisible(button) && ShowRestingLook(button, *looks, true)) ValidateRect(button, nullptr);
-        else InvalidateRect(button, nullptr, FALSE);
+        if (!looks->toggling) ShowChangedState(button, *looks);
         return 0;
     case WM_PAINT:
         // A lit indicator cannot draw itself (it is disabled): its look is made here.
@@ -190,25 +203,6 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
-}  // namespace
-
-void KeepRestingLooks(HWND button) {
-    if (!button || GetPropW(button, LooksProperty)) return;
-    auto* looks = new RestingLooks;
-    looks->shown = ImagesOf(button);
-    if (!SetPropW(button, LooksProperty, looks) ||
-        !SetWindowSubclass(button, RestingLooksProc, SubclassId, reinterpret_cast<DWORD_PTR>(looks))) {
-        RemovePropW(button, LooksProperty);
-        delete looks;
-    }
-}
-
-void DropRestingLooks(HWND button) {
-    if (auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr) looks->Drop();
-}
-
-namespace {
-
 // The button draws itself again; an indicator gets back the enabled state of its look unless
 // the button is going.
 void Forget(HWND button, bool restore) {
@@ -223,29 +217,38 @@ void Forget(HWND button, bool restore) {
     if (restore) EnableWindow(button, lit);
 }
 
-}  // namespace
-
-void ForgetRestingLooks(HWND button) { Forget(button, true); }
-
-namespace {
-
 RestingLooks* IndicatorLooks(HWND button) {
-    auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr;
+    RestingLooks* looks = LooksOf(button);
     return looks && looks->indicator ? looks : nullptr;
 }
 
 }  // namespace
 
+void KeepRestingLooks(HWND button) {
+    if (!button || LooksOf(button)) return;
+    auto* looks = new RestingLooks;
+    looks->shown = ImagesOf(button);
+    if (!SetPropW(button, LooksProperty, looks) ||
+        !SetWindowSubclass(button, RestingLooksProc, SubclassId, reinterpret_cast<DWORD_PTR>(looks))) {
+        RemovePropW(button, LooksProperty);
+        delete looks;
+    }
+}
+
+void DropRestingLooks(HWND button) {
+    if (RestingLooks* looks = LooksOf(button)) looks->Drop();
+}
+
+void ForgetRestingLooks(HWND button) { Forget(button, true); }
+
 void MakeIndicator(HWND button) {
     KeepRestingLooks(button);
-    auto* looks = button ? static_cast<RestingLooks*>(GetPropW(button, LooksProperty)) : nullptr;
+    RestingLooks* looks = LooksOf(button);
     if (!looks || looks->indicator) return;
     looks->indicator = true;
     looks->lit = IsWindowEnabled(button) != FALSE;
     // What is shown stays as it is: the lit look is the enabled button's.
-    looks->toggling = true;
-    EnableWindow(button, FALSE);
-    looks->toggling = false;
+    SetEnabledQuietly(button, *looks, false);
 }
 
 void LightIndicator(HWND button, bool lit) {
@@ -257,8 +260,7 @@ void LightIndicator(HWND button, bool lit) {
     }
     if (looks->lit == lit) return;
     looks->lit = lit;
-    if (IsWindowVisible(button) && ShowRestingLook(button, *looks, true)) ValidateRect(button, nullptr);
-    else InvalidateRect(button, nullptr, FALSE);
+    ShowChangedState(button, *looks);
 }
 
 bool IndicatorLit(HWND button) {
