@@ -7,21 +7,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/board/top_down_dib.h"
+
 // The pixels that draw(memory DC, client rectangle) leaves in a bitmap of the window's client size.
 template <typename Draw>
 std::vector<uint32_t> ClientSizedPixels(HWND window, Draw draw, int* width = nullptr) {
     RECT r;
     GetClientRect(window, &r);
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    uint32_t* bits = nullptr;
+    HBITMAP dib = MakeTopDownDib(r.right, r.bottom, &bits);
     HDC memory = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(memory, dib);
     draw(memory, r);
     GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
-                                 static_cast<const uint32_t*>(bits) + static_cast<size_t>(r.right) * r.bottom);
+    std::vector<uint32_t> pixels(bits, bits + static_cast<size_t>(r.right) * r.bottom);
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(dib);
