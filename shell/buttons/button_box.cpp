@@ -231,12 +231,9 @@ void CButtonBox::SetButtonState(UINT command, bool ticked, bool enabled) {
     state = wanted;
     HWND button = GetDlgItem(window, found->control);
     if (!button) return;
-    if (found->kind == ButtonImage && found->disabledImage) {
-        // The image changes before the window is disabled, so that it is never drawn grey.
-        SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP,
-                     reinterpret_cast<LPARAM>(enabled ? found->image : found->disabledImage));
-    }
-    EnableWindow(button, enabled);
+    // The image changes with the state, so that the button is never drawn grey.
+    const bool ownDisabled = found->kind == ButtonImage && found->disabledImage;
+    ShowButtonState(button, enabled, ownDisabled ? (enabled ? found->image : found->disabledImage) : nullptr);
 }
 
 UINT CButtonBox::CommandOfControl(UINT control) const {

@@ -46,9 +46,14 @@ void ButtonColours(COLORREF (&colours)[2]) {
 // The disabled (0) and enabled (1) looks, and the image the button shows now (followed from
 // the messages that set it: under Wine every message to a button costs a tenth of a
 // millisecond, asking it at every change would cost as much as showing a look).
+// A new image reaches the button itself only when the button is to draw itself: the themed
+// button copies every image it is given, almost half a millisecond under Wine, and a button
+// box swaps the images of several buttons with their state, back and forth, where a kept look
+// would show the new image anyway. Until then `held` is the image the button really holds.
 struct RestingLooks {
     Look look[2];
     Images shown;
+    Images held;
     bool timerSet = false;
     bool indicator = false;
     bool lit = false;       // an indicator's look: lit (as enabled) or not
@@ -82,6 +87,13 @@ void SetEnabledQuietly(HWND button, RestingLooks& looks, bool enabled) {
     looks.toggling = false;
 }
 
+// The button is given the image it shows, where that has waited, before it draws itself.
+void GiveShownImage(HWND button, RestingLooks& looks) {
+    if (looks.held == looks.shown) return;
+    looks.held = looks.shown;
+    DefSubclassProc(button, BM_SETIMAGE, looks.shown.type, looks.shown.image);
+}
+
 // Only a button at rest is drawn from memory: pressed, hot and focused looks differ.
 bool AtRest(HWND button) {
     const LRESULT state = DefSubclassProc(button, BM_GETSTATE, 0, 0);
@@ -104,6 +116,7 @@ Look DrawLook(HWND button, SIZE size, const Images& images) {
     look.size = size;
     look.images = images;
     ButtonColours(look.colours);
+    if (RestingLooks* looks = LooksOf(button)) GiveShownImage(button, *looks);
     DefSubclassProc(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(look.dc), PRF_CLIENT | PRF_ERASEBKGND);
     return look;
 }
@@ -179,11 +192,33 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
         if (IsWindowVisible(button)) RestingLook(button, *looks, true);
         return 0;
     case BM_SETIMAGE: {
-        // A look is kept for the images it shows; a button box swaps two with the state.
-        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+        // A look is kept for the images it shows; a button box swaps two with the state. The
+        // button gets the image when it draws itself next; taking one away (before it is
+        // deleted) reaches it at once.
+        const Images before = looks->shown;
         looks->shown = {wParam, lParam};
-        return result;
+        if (lParam == 0) GiveShownImage(button, *looks);
+        if (!(looks->shown == before)) InvalidateRect(button, nullptr, FALSE);
+        return before.image;
     }
+    case BM_GETIMAGE:
+        if (!(looks->held == looks->shown)) return looks->shown.type == wParam ? looks->shown.image : 0;
+        break;
+    case WM_CANCELMODE:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_GETDLGCODE:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_MOVE:
+    case WM_NCCALCSIZE:
+    case WM_SHOWWINDOW:
+    case WM_GETOBJECT:
+        // Messages after which the button draws nothing of itself.
+        return DefSubclassProc(button, message, wParam, lParam);
     case WM_SIZE:
     case WM_SETTEXT:
     case WM_SETFONT:
@@ -196,10 +231,12 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
         break;
     case WM_NCDESTROY:
         Forget(button, false);
-        break;
+        return DefSubclassProc(button, message, wParam, lParam);
     default:
         break;
     }
+    // Any other message may have the button draw itself, with the image it shows.
+    GiveShownImage(button, *looks);
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
@@ -208,6 +245,7 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
 void Forget(HWND button, bool restore) {
     auto* looks = button ? static_cast<RestingLooks*>(RemovePropW(button, LooksProperty)) : nullptr;
     if (!looks) return;
+    if (restore) GiveShownImage(button, *looks);
     RemoveWindowSubclass(button, RestingLooksProc, SubclassId);
     if (looks->timerSet) KillTimer(button, LookTimer);
     looks->Drop();
@@ -227,7 +265,7 @@ RestingLooks* IndicatorLooks(HWND button) {
 void KeepRestingLooks(HWND button) {
     if (!button || LooksOf(button)) return;
     auto* looks = new RestingLooks;
-    looks->shown = ImagesOf(button);
+    looks->shown = looks->held = ImagesOf(button);
     if (!SetPropW(button, LooksProperty, looks) ||
         !SetWindowSubclass(button, RestingLooksProc, SubclassId, reinterpret_cast<DWORD_PTR>(looks))) {
         RemovePropW(button, LooksProperty);
@@ -261,6 +299,20 @@ void LightIndicator(HWND button, bool lit) {
     if (looks->lit == lit) return;
     looks->lit = lit;
     ShowChangedState(button, *looks);
+}
+
+void ShowButtonState(HWND button, bool enabled, HBITMAP image) {
+    RestingLooks* looks = LooksOf(button);
+    if (!looks || looks->indicator) {
+        if (image && button) SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image));
+        if (button) EnableWindow(button, enabled);
+        return;
+    }
+    const Images before = looks->shown;
+    if (image) looks->shown = {IMAGE_BITMAP, reinterpret_cast<LPARAM>(image)};
+    const bool changed = (IsWindowEnabled(button) != FALSE) != enabled;
+    if (changed) SetEnabledQuietly(button, *looks, enabled);
+    if (changed || !(looks->shown == before)) ShowChangedState(button, *looks);
 }
 
 bool IndicatorLit(HWND button) {

@@ -15,6 +15,10 @@ void DropRestingLooks(HWND button);
 // back the enabled state of the look it showed).
 void ForgetRestingLooks(HWND button);
 
+// Enables or disables a button and gives it the image it shows in that state (none: the image
+// stays), with one repaint, from its kept looks where it keeps them.
+void ShowButtonState(HWND button, bool enabled, HBITMAP image);
+
 // Indicators (the turn buttons) carry no command: they only show one of two looks, lit (as
 // enabled) or not (as disabled), and change with almost every step. Changing a button's enabled
 // state costs a third of a millisecond under Wine whatever is drawn, so an indicator stays

@@ -107,6 +107,14 @@ struct Figures {
         return s[s.size() / 2];
     }
     double Worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    // The value below which the given share of the figures lie.
+    double Percentile(double percent) const {
+        if (ms.empty()) return 0;
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        const size_t at = static_cast<size_t>(percent / 100.0 * static_cast<double>(s.size() - 1) + 0.5);
+        return s[std::min(at, s.size() - 1)];
+    }
     double Mean() const {
         double sum = 0;
         for (double v : ms) sum += v;

@@ -1,7 +1,9 @@
 // Speed of the board timer as the user sees it: one 25 ms tick on an idle board, and every tick
 // of replays of the 300-move sample game (fades, waiting ticks and replay steps with their
 // captures) in the main board's window with the large picture, each tick with its paint.
-// Prints the mean, the median and the worst tick.
+// Prints the mean, the median, the 99.9th percentile and the worst tick (a tick that is slow in
+// one run only shows the machine's noise), and the last tick of each replay apart: it draws
+// nothing but gives back the buttons the replay disabled.
 #include <cstdio>
 
 #include "bench_board_window.h"
@@ -26,18 +28,20 @@ int main() {
     // message loop gives paints before timers.
     RunBoardMessagesFor(1500);
     Settings.animationSpeed = 5;
-    Figures ticks;
+    Figures ticks, ends;
     for (int round = 0; round < 3; ++round) {
         w.ShowMove(-1);
         w.board->OnCommand(w.host, MAKEWPARAM(32789, 0));
         w.Paint();
         while (w.board->replayRunning) ticks.Add(TimeWithPaint(w, [&] { OnBoardTimer(w.board.get()); }));
+        ends.Add(ticks.ms.back());
     }
     std::printf("idle tick: %.3f us\n", idle * 1e6);
     std::printf("replay of the %d-move sample game, each tick with its paint (tick period 25 ms):\n",
                 SampleGameLength);
-    std::printf("  %zu ticks: mean %.3f ms, median %.3f ms, worst %.3f ms\n", ticks.ms.size(), ticks.Mean(),
-                ticks.Median(), ticks.Worst());
+    std::printf("  %zu ticks: mean %.3f ms, median %.3f ms, 99.9th percentile %.3f ms, worst %.3f ms\n",
+                ticks.ms.size(), ticks.Mean(), ticks.Median(), ticks.Percentile(99.9), ticks.Worst());
+    ends.Print("the last tick (the replay ends, buttons back)");
     w.Close();
     return 0;
 }

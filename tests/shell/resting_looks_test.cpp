@@ -233,6 +233,15 @@ TEST_F(RestingLooks, PictureButtonsAfterReplaysShowAndHoldTheImagesOfTheirState)
         replay(true);
         for (size_t i = 0; i < pictures.size(); ++i) {
             EXPECT_EQ(ShownPixels(pictures[i]), during[i]) << i;
+            // Pressed, the button draws itself, with the image of its state, though the image
+            // reached only its kept looks when both were kept (the last round).
+            if (round == 1) {
+                SendMessageW(pictures[i], BM_SETSTATE, TRUE, 0);
+                RedrawWindow(pictures[i], nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                const std::vector<uint32_t> pressed = ShownPixels(pictures[i]);
+                EXPECT_EQ(pressed, OwnDrawing(pictures[i])) << i;
+                SendMessageW(pictures[i], BM_SETSTATE, FALSE, 0);
+            }
             EXPECT_EQ(PrintedColours(pictures[i]), during[i]) << i;
             EXPECT_EQ(SendMessageW(pictures[i], BM_GETIMAGE, IMAGE_BITMAP, 0), duringImages[i]) << i;
         }
