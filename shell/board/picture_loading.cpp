@@ -13,6 +13,7 @@
 #include "core/common/app_globals.h"
 #include "core/common/file_io.h"
 #include "core/common/handle_guards.h"
+#include "shell/board/band_workers.h"
 #include "shell/board/top_down_dib.h"
 
 namespace {
@@ -296,15 +297,15 @@ HBITMAP LoadOpaquePngResource(int resourceId) { return LoadPackedPngResource(res
 
 namespace {
 
-// The one decode running in the background: its resource, thread and results (read only after
-// the thread has ended).
+// The one decode running in the background: its resource, the event set when it is done, and
+// its results (read only after that).
 struct PendingDecode {
     int resourceId = 0;
-    HANDLE thread = nullptr;
+    HANDLE finished = nullptr;
     PackedPicture picture;
     HBITMAP blank = nullptr;
 };
-// Never destroyed: a decode may still be running on its thread when the program ends, and the
+// Never destroyed: a decode may still be running on its helper when the program ends, and the
 // picture it writes must not be freed under it.
 PendingDecode& Pending = *new PendingDecode();
 
@@ -317,18 +318,17 @@ HBITMAP MakeBlank(int width, int height) {
     return blank;
 }
 
-DWORD WINAPI DecodePending(void* decode) {
+void DecodePending(void* decode) {
     auto* pending = static_cast<PendingDecode*>(decode);
     pending->picture = LoadPackedPngResource(pending->resourceId);
     if (!pending->picture.Empty()) pending->blank = MakeBlank(pending->picture.Width(), pending->picture.Height());
-    return 0;
 }
 
 // Waits for the pending decode: its resource and picture, nothing pending afterwards.
 PendingDecode FinishPending() {
-    if (Pending.thread) {
-        WaitForSingleObject(Pending.thread, INFINITE);
-        CloseHandle(Pending.thread);
+    if (Pending.finished) {
+        WaitForSingleObject(Pending.finished, INFINITE);
+        CloseHandle(Pending.finished);
     }
     PendingDecode done = std::move(Pending);
     Pending = {};
@@ -344,15 +344,18 @@ void DeleteResults(PendingDecode done) {
 void StartOpaquePngDecode(int resourceId) {
     DiscardOpaquePngDecode();
     Pending.resourceId = resourceId;
-    Pending.thread = CreateThread(nullptr, 0, DecodePending, &Pending, 0, nullptr);
-    // Without a thread the picture is decoded when it is taken.
-    if (!Pending.thread) Pending = {};
+    Pending.finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // It runs on one of the drawing helpers; without one the picture is decoded when it is taken.
+    if (!Pending.finished || !BandWorkers::Shared().RunBeside(DecodePending, &Pending, Pending.finished)) {
+        if (Pending.finished) CloseHandle(Pending.finished);
+        Pending = {};
+    }
 }
 
 PackedPicture TakePackedPngResource(int resourceId, HBITMAP* blank) {
     PendingDecode done = FinishPending();
     if (blank) *blank = nullptr;
-    if (done.thread && done.resourceId == resourceId) {
+    if (done.finished && done.resourceId == resourceId) {
         if (blank) *blank = done.blank;
         else if (done.blank) DeleteObject(done.blank);
         return std::move(done.picture);

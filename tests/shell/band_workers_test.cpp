@@ -31,3 +31,42 @@ TEST(BandWorkers, EveryBandOfEveryJobIsDoneOnce) {
             ASSERT_EQ(done[static_cast<size_t>(band)].load(), 1) << "round " << round << ", band " << band;
     }
 }
+
+namespace {
+
+struct BesideTask {
+    HANDLE release = nullptr;
+    DWORD thread = 0;
+};
+
+void WaitForRelease(void* context) {
+    auto* task = static_cast<BesideTask*>(context);
+    task->thread = GetCurrentThreadId();
+    WaitForSingleObject(task->release, 10000);
+}
+
+}  // namespace
+
+// A task beside the jobs (the board picture's decoding) runs on a helper: the jobs go on while
+// it runs, and its event is set when it is done.
+TEST(BandWorkers, ATaskBesideTheJobsHoldsNoJobUp) {
+    BandWorkers& workers = BandWorkers::Shared();
+    const int bands = workers.Bands();
+    if (bands <= 2) GTEST_SKIP() << "one processor: no helpers";
+    BesideTask task;
+    task.release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(workers.RunBeside(WaitForRelease, &task, finished));
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::atomic<int>> done(static_cast<size_t>(bands * 2));
+        workers.Run(bands * 2, CountBand, &done);
+        for (auto& band : done) ASSERT_EQ(band.load(), 1) << "round " << round;
+    }
+    EXPECT_EQ(WaitForSingleObject(finished, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    SetEvent(task.release);
+    ASSERT_EQ(WaitForSingleObject(finished, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_NE(task.thread, 0u);
+    EXPECT_NE(task.thread, GetCurrentThreadId());
+    CloseHandle(finished);
+    CloseHandle(task.release);
+}
