@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common/app_globals.h"
+#include "core/common/common_dialogs.h"
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
 #include "library/library_tables.h"
@@ -127,7 +128,7 @@ void BrowseFolder(HWND dialog) {
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrTitle = title.c_str();
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&ofn)) return;
+    if (!ShowSaveFileDialog(ofn)) return;
     std::wstring folder = path;
     const size_t cut = folder.find_last_of(L'\\');
     if (cut != std::wstring::npos) folder.resize(cut);

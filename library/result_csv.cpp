@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "core/common/common_dialogs.h"
 #include "core/common/file_io.h"
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
@@ -69,7 +70,7 @@ void CGameResultLog::ExportCsv(HWND owner, const std::vector<int>& listedSlots) 
     dialog.nMaxFile = FileNameChars;
     dialog.lpstrDefExt = L"csv";
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&dialog)) return;
+    if (!ShowSaveFileDialog(dialog)) return;
     std::vector<const ResultRecord*> rows;
     for (int slot : listedSlots)
         if (const ResultRecord* record = CurrentGroupRecord(slot); record && slot < ResultListedSlots)

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "core/common/app_globals.h"
+#include "core/common/common_dialogs.h"
 #include "core/formats/sgf_game_entry.h"
 #include "library/correspondence/board_mail.h"
 #include "library/correspondence/cloud_registry.h"
@@ -182,7 +183,7 @@ void OpenCloudNextMoveFile(LibraryTables& library, CIgoBoard& board) {
     dialog.nMaxFileTitle = MAX_PATH;
     dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return;
+    if (!ShowOpenFileDialog(dialog)) return;
     const int32_t id = cloud.NewFileId(file);
     bool clean = false;
     if (ReceiveMail(library, board, file, false, &clean) && clean && id) cloud.RecordFileTime(id);

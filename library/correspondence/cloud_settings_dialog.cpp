@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "core/common/app_globals.h"
+#include "core/common/common_dialogs.h"
 #include "core/common/message_box.h"
 #include "core/formats/file_names.h"
 #include "core/storage/library_records.h"
@@ -60,7 +61,7 @@ int32_t ChooseCloudFile(HWND owner, CloudEdit& edit, bool newFile) {
     dialog.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     dialog.lpstrDefExt = newFile ? L"nextmove" : nullptr;
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | (newFile ? 0 : OFN_EXPLORER);
-    if (!(newFile ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog))) return 0;
+    if (!(newFile ? ShowSaveFileDialog(dialog) : ShowOpenFileDialog(dialog))) return 0;
     // A new file takes the game's name, which the game's file follows from then on; a file
     // that already exists keeps the name it has.
     std::wstring path = file;

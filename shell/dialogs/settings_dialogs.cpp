@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/common/app_globals.h"
+#include "core/common/common_dialogs.h"
 #include "core/common/string_table.h"
 #include "core/common/text_format.h"
 #include "core/storage/settings_file.h"
@@ -263,7 +264,7 @@ void ChooseBookFont(HWND dialog) {
         ReleaseDC(dialog, dc);
         choice.Flags |= CF_INITTOLOGFONTSTRUCT;
     }
-    if (!ChooseFontW(&choice)) return;
+    if (!ShowFontDialog(choice)) return;
     SettingsCopy.bookFontName = std::wstring(font.lfFaceName);
     SettingsCopy.bookFontSize = static_cast<int16_t>(choice.iPointSize / 10);
     InitFontStatics(dialog);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "core/common/common_dialogs.h"
 #include "core/common/file_io.h"
 #include "core/common/string_table.h"
 #include "core/storage/data_folder.h"
@@ -76,7 +77,7 @@ bool ShowOpenKifuDialog(CIgoBoard& board, bool autoSavedFolder, std::vector<std:
     dialog.nMaxFileTitle = PathChars;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return false;
+    if (!ShowOpenFileDialog(dialog)) return false;
     paths = SplitOpenDialogResult(result.data());
     if (paths.size() == 1) board.lastFilePath = paths[0];
     return !paths.empty();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/common/app_globals.h"
+#include "core/common/common_dialogs.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool RunSaveFileDialog(const wchar_t* filter, const wchar_t* defaultExtension, c
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrDefExt = defaultExtension;
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&dialog)) return false;
+    if (!ShowSaveFileDialog(dialog)) return false;
     chosen = file.data();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include "core/common/app_globals.h"
+#include "core/common/common_dialogs.h"
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
 #include "core/storage/settings_record.h"
@@ -61,7 +62,7 @@ bool CIgoBoard::PrintDocument() {
     dialog.hwndOwner = MainWindow;
     dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_PAGENUMS | PD_DISABLEPRINTTOFILE;
     dialog.nFromPage = dialog.nToPage = dialog.nMinPage = dialog.nMaxPage = 1;
-    if (!PrintDlgW(&dialog)) return false;
+    if (!ShowPrintDialog(dialog)) return false;
     std::wstring white, black, result;
     if (gameEntry) {
         if (const MemberRecord* m = GetMember(gameEntry->whiteMember, AnyMemberType)) white = m->name;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -117,6 +119,30 @@ TEST_F(ProgramRun, StartAndExitWriteSettingsAndKeepThePreviousFile) {
     DataFolder folder{nullptr, dataFolder};
     ASSERT_TRUE(LoadSettings(folder, record));
     EXPECT_EQ(record.flashAfterimage, 100);  // the start-up defaults were saved
+}
+
+// The common dialogs' library brings the printing system with it (under Wine also the printing
+// system's own libraries, megabytes of the working set): neither is loaded before it is used.
+TEST_F(ProgramRun, TheDialogAndPrintingLibrariesWaitForTheirFirstUse) {
+    const size_t run = Start();
+    HWND window = MainWindowOf(run);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::wstring> modules;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processes[run].dwProcessId);
+    ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
+    MODULEENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {
+        std::wstring name = entry.szModule;
+        std::transform(name.begin(), name.end(), name.begin(), towlower);
+        modules.push_back(name);
+    }
+    CloseHandle(snapshot);
+    EXPECT_TRUE(std::find(modules.begin(), modules.end(), L"user32.dll") != modules.end());  // the list is read
+    for (const wchar_t* late : {L"comdlg32.dll", L"winspool.drv"})
+        EXPECT_TRUE(std::find(modules.begin(), modules.end(), late) == modules.end()) << "loaded at start: " << late;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitCode(run), 0);
 }
 
 TEST_F(ProgramRun, ASettingsSaveThatFailsAtExitIsReportedAndKeepsTheFile) {
