@@ -42,6 +42,12 @@ int main() {
     std::printf("  %zu ticks: mean %.3f ms, median %.3f ms, 99.9th percentile %.3f ms, worst %.3f ms\n",
                 ticks.ms.size(), ticks.Mean(), ticks.Median(), ticks.Percentile(99.9), ticks.Worst());
     ends.Print("the last tick (the replay ends, buttons back)");
+    // The machine's own hiccups, for comparison: as many idle ticks, each with its paint, where
+    // nothing is drawn; their worst is what the system alone adds to any tick.
+    Figures idleTicks;
+    for (size_t i = 0; i < ticks.ms.size(); ++i) idleTicks.Add(TimeWithPaint(w, [&] { OnBoardTimer(w.board.get()); }));
+    std::printf("  %zu idle ticks with their paint: median %.3f ms, 99.9th percentile %.3f ms, worst %.3f ms\n",
+                idleTicks.ms.size(), idleTicks.Median(), idleTicks.Percentile(99.9), idleTicks.Worst());
     w.Close();
     return 0;
 }
