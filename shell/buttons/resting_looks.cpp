@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace {
 
 constexpr UINT_PTR SubclassId = 0x6C6F6F6B;  // "look"
@@ -51,7 +53,10 @@ void ButtonColours(COLORREF (&colours)[2]) {
 // box swaps the images of several buttons with their state, back and forth, where a kept look
 // would show the new image anyway. Until then `held` is the image the button really holds.
 struct RestingLooks {
+    // Each state's look with the image shown now, and the one with the image shown before: a
+    // button that swaps two images (the replay button) shows both from memory.
     Look look[2];
+    Look before[2];
     Images shown;
     Images held;
     bool timerSet = false;
@@ -59,8 +64,7 @@ struct RestingLooks {
     bool lit = false;       // an indicator's look: lit (as enabled) or not
     bool toggling = false;  // the window is enabled for a moment to draw the lit look
     int Index(HWND button) const { return indicator ? (lit ? 1 : 0) : (IsWindowEnabled(button) ? 1 : 0); }
-    void Drop(int index) {
-        Look& l = look[index];
+    static void Free(Look& l) {
         if (l.dc) {
             SelectObject(l.dc, l.original);
             DeleteDC(l.dc);
@@ -69,8 +73,10 @@ struct RestingLooks {
         l = Look{};
     }
     void Drop() {
-        Drop(0);
-        Drop(1);
+        for (int i = 0; i < 2; ++i) {
+            Free(look[i]);
+            Free(before[i]);
+        }
     }
 };
 
@@ -131,12 +137,23 @@ const Look* RestingLook(HWND button, RestingLooks& looks, bool making) {
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
     const int index = looks.Index(button);
     Look& look = looks.look[index];
+    Look& before = looks.before[index];
     COLORREF colours[2];
     ButtonColours(colours);
-    if (!look.dc || look.size.cx != size.cx || look.size.cy != size.cy || !(look.images == looks.shown) ||
-        look.colours[0] != colours[0] || look.colours[1] != colours[1]) {
+    const auto drawnAsNow = [&](const Look& l) {
+        return l.dc && l.size.cx == size.cx && l.size.cy == size.cy && l.colours[0] == colours[0] &&
+               l.colours[1] == colours[1];
+    };
+    if (!drawnAsNow(look) || !(look.images == looks.shown)) {
+        if (drawnAsNow(before) && before.images == looks.shown) {
+            std::swap(look, before);
+            return &look;
+        }
         if (!making) return nullptr;
-        looks.Drop(index);
+        // A look of another image waits for that image's return; any other is out of date.
+        RestingLooks::Free(before);
+        if (drawnAsNow(look)) std::swap(look, before);
+        else RestingLooks::Free(look);
         const bool toggle = looks.indicator && looks.lit && !IsWindowEnabled(button);
         if (toggle) SetEnabledQuietly(button, looks, true);
         look = DrawLook(button, size, looks.shown);
@@ -177,14 +194,18 @@ LRESULT CALLBACK RestingLooksProc(HWND button, UINT message, WPARAM wParam, LPAR
     case WM_ENABLE:
         if (!looks->toggling) ShowChangedState(button, *looks);
         return 0;
-    case WM_PAINT:
-        // A lit indicator cannot draw itself (it is disabled): its look is made here.
-        if (wParam == 0 && ShowRestingLook(button, *looks, looks->indicator && looks->lit)) {
+    case WM_PAINT: {
+        // A lit indicator cannot draw itself (it is disabled): its look is made here. So is the
+        // look that replaces one of the same state (a new image): making it costs little more
+        // than the button's own paint, and the look it replaces is kept for the image's return.
+        const bool replacing = looks->look[looks->Index(button)].dc != nullptr;
+        if (wParam == 0 && ShowRestingLook(button, *looks, (looks->indicator && looks->lit) || replacing)) {
             ValidateRect(button, nullptr);
             return 0;
         }
         if (!looks->timerSet && SetTimer(button, LookTimer, LookDelayMs, nullptr)) looks->timerSet = true;
         break;
+    }
     case WM_TIMER:
         if (wParam != LookTimer) break;
         KillTimer(button, LookTimer);

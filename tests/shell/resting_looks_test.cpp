@@ -187,16 +187,16 @@ TEST_F(RestingLooks, CommandButtonsShowWhatTheyDrawThemselves) {
 }
 
 // A replay disables the picture buttons with their grey images and its end enables them again;
-// from the second replay on their kept looks are shown. What they show, what they draw when
-// asked and the image they hold are those of their state.
+// the replay button swaps its image with the replay's. From the second replay on their kept
+// looks are shown. What they show, what they draw when asked and the image they hold are those
+// of their state.
 TEST_F(RestingLooks, PictureButtonsAfterReplaysShowAndHoldTheImagesOfTheirState) {
     std::vector<HWND> pictures;
     for (const CButtonBox* box : {static_cast<const CButtonBox*>(board->mainButtons.get()),
                                   static_cast<const CButtonBox*>(board->subButtons.get())})
         for (size_t i = 0; box && i < box->ButtonCount(); ++i) {
             HWND button = GetDlgItem(box->window, box->Button(i)->control);
-            if (button && IsWindowVisible(button) && (GetWindowLongW(button, GWL_STYLE) & BS_BITMAP) &&
-                box->Button(i)->command != 32789)
+            if (button && IsWindowVisible(button) && (GetWindowLongW(button, GWL_STYLE) & BS_BITMAP))
                 pictures.push_back(button);
         }
     ASSERT_FALSE(pictures.empty());
@@ -228,6 +228,8 @@ TEST_F(RestingLooks, PictureButtonsAfterReplaysShowAndHoldTheImagesOfTheirState)
     EXPECT_GE(disabled, 3);  // or the test would show little
     while (board->replayRunning) OnBoardTimer(board.get());
     PumpBoardMessages();
+    // Idle a moment, as a user looks at the end: the buttons keep the looks they show.
+    RunBoardMessagesFor(1500);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         replay(true);
