@@ -33,7 +33,7 @@ HBITMAP LoadOpaquePngBytes(std::string_view bytes);
 // cannot be found there.
 uint64_t PngResourceFileOffset(int resourceId);
 
-// Starts LoadPackedPngResource(resourceId) on a worker thread, so that a large picture is
+// Starts LoadPackedPngResource(resourceId) on a drawing helper, so that a large picture is
 // decoded while the windows that will show it are being made. A decode still pending is
 // discarded first. These three are called from one thread only.
 void StartOpaquePngDecode(int resourceId);

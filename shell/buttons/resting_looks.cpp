@@ -106,8 +106,8 @@ bool AtRest(HWND button) {
     return (state & (BST_PUSHED | BST_FOCUS | BST_HOT)) == 0;
 }
 
-// The look of the button's present state, drawn by the button itself.
-Look DrawLook(HWND button, SIZE size, const Images& images) {
+// The look of the button's present state, drawn by the button itself with the image it shows.
+Look DrawLook(HWND button, SIZE size, RestingLooks& looks) {
     Look look;
     HDC screen = GetDC(button);
     if (!screen) return look;
@@ -120,9 +120,9 @@ Look DrawLook(HWND button, SIZE size, const Images& images) {
     }
     look.original = SelectObject(look.dc, look.bitmap);
     look.size = size;
-    look.images = images;
+    look.images = looks.shown;
     ButtonColours(look.colours);
-    if (RestingLooks* looks = LooksOf(button)) GiveShownImage(button, *looks);
+    GiveShownImage(button, looks);
     DefSubclassProc(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(look.dc), PRF_CLIENT | PRF_ERASEBKGND);
     return look;
 }
@@ -156,7 +156,7 @@ const Look* RestingLook(HWND button, RestingLooks& looks, bool making) {
         else RestingLooks::Free(look);
         const bool toggle = looks.indicator && looks.lit && !IsWindowEnabled(button);
         if (toggle) SetEnabledQuietly(button, looks, true);
-        look = DrawLook(button, size, looks.shown);
+        look = DrawLook(button, size, looks);
         if (toggle) SetEnabledQuietly(button, looks, false);
         if (!look.dc) return nullptr;
     }
