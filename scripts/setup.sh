@@ -13,7 +13,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fonts-wine
   cmake ninja-build googletest file patch xz-utils ca-certificates locales
-  python3
+  python3 espeak-ng lame
 )
 
 missing=()

@@ -41,7 +41,7 @@ CGoStory* StoryFromWindow(HWND window) {
 
 CGoStory::CGoStory(HWND host, bool mainBoard, std::unique_ptr<BoardLibrary> library)
     : CIgoBoard(host, mainBoard, std::move(library)) {
-    CGoBookNewFunctions::Reset(*this);
+    BoardBookState::Reset(*this);
     StoryRegistry[mainBoard ? 0 : 1] = {host, this};
     flashTimerId = 0;
     bookStepDelay = 50;
@@ -69,7 +69,7 @@ CGoStory::~CGoStory() {
     if (textPaneFont) DeleteObject(textPaneFont);
     whiteBrush = nullptr;
     textPaneFont = nullptr;
-    CGoBookNewFunctions::Clear(*this);
+    BoardBookState::Clear(*this);
     for (StorySlot& slot : StoryRegistry)
         if (slot.board == this) slot = {};
 }
@@ -200,7 +200,7 @@ void CGoStory::LeaveBookMode() {
     HideJacketPanel();
     CloseBookFiles();
     FreeBookIndex();
-    CGoBookNewFunctions::Clear(*this);
+    BoardBookState::Clear(*this);
     bookCommandFlags[1] = 0;
     CloseBookTabs();
     // The book's records go; the board keeps its own.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "shell/board/go_book_document.h"
+#include "shell/board/board_book_state.h"
 #include "shell/board/igo_board.h"
 #include "shell/board/search_panel.h"
 
@@ -27,7 +27,7 @@ constexpr int BookTextPaneId = 1081;
 constexpr int BookContentsTreeId = 1082;
 constexpr int BookReferPictureId = 1179;
 
-class CGoStory : public CIgoBoard, public CGoBookNewFunctions {
+class CGoStory : public CIgoBoard, public BoardBookState {
 public:
     // Builds the window board for host, registers it in StoryRegistry (the main slot when
     // isMainBoard) and prepares the Go-book, problem, search and flash state.
