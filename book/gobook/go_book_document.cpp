@@ -191,8 +191,9 @@ void CGoBookNewFunctions::FreeIndexEntry(GoBookIndexEntry* entry) {
     std::vector<int32_t> pending{entry->Id()};
     entry->walkMark = walk;
     while (!pending.empty()) {
-        GoBookIndexEntry* e = GetIndexEntry(pending.back());
+        const int32_t slot = pending.back();
         pending.pop_back();
+        GoBookIndexEntry* e = GetIndexEntry(slot);
         if (!e) continue;
         for (GoBookIndexEntry* c = GetIndexEntry(e->LinkAt(GoBookIndexEntry::FirstChild)); c && c->walkMark != walk;
              c = NextSibling(c)) {
@@ -201,7 +202,7 @@ void CGoBookNewFunctions::FreeIndexEntry(GoBookIndexEntry* entry) {
         }
         for (GoBookDescTextRecord* page : EntryPages(e)) FreeDescTextRecord(page);
         FreeContent(e->LinkAt(GoBookIndexEntry::Content));
-        indexPool[static_cast<size_t>(e->Id())].reset();
+        indexPool[static_cast<size_t>(slot)].reset();
     }
 }
 

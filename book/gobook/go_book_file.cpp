@@ -298,72 +298,70 @@ int32_t CGoBookFile::ReadIndexSection() {
             return true;
         }
         ++count;
-        for (int16_t k = 0; k < fields; ++k) {
-            BookField f;
-            if (!reader.NextField(f)) return false;
-            if (f.tag >= 18 && f.tag <= 20) {
-                std::wstring& text = f.tag == 18 ? e->title : f.tag == 19 ? e->text2 : e->text3;
-                if (!reader.String(f, GoBookMaxStringChars, text)) return false;
-                continue;
+        auto readFields = [&] {
+            for (int16_t k = 0; k < fields; ++k) {
+                BookField f;
+                if (!reader.NextField(f)) return false;
+                if (f.tag >= 18 && f.tag <= 20) {
+                    std::wstring& text = f.tag == 18 ? e->title : f.tag == 19 ? e->text2 : e->text3;
+                    if (!reader.String(f, GoBookMaxStringChars, text)) return false;
+                    continue;
+                }
+                const TagPlace place = f.tag < std::size(IndexTags) ? IndexTags[f.tag] : TagPlace{0, 0};
+                if (!(place.width ? reader.Copy(f, e->image + place.position, place.width) : reader.Skip(f))) return false;
             }
-            const TagPlace place = f.tag < std::size(IndexTags) ? IndexTags[f.tag] : TagPlace{0, 0};
-            if (!(place.width ? reader.Copy(f, e->image + place.position, place.width) : reader.Skip(f))) return false;
-        }
-        // The record's number is its id: a different own id in the file would give the entry
-        // a slot it does not hold.
+            return true;
+        };
+        const bool ok = readFields();
+        // The record's number is its id, also when the record is damaged: a different own id
+        // from the file would give the entry a slot it does not hold.
         e->SetLink(GoBookIndexEntry::Own, i);
-        return true;
+        return ok;
     });
 }
 
-int32_t CGoBookFile::ReadDescTextSection() {
-    CGoBookNewFunctions& doc = *document_;
-    return ReadRecords(*this, GoBookSection::DescText, 0xFFFF, [&](BookSectionReader& reader, int32_t i, int16_t fields, int32_t& count) {
-        GoBookDescTextRecord* d = doc.GetOrCreateDescTextRecord(i);
+namespace {
+
+// Reads a section of pages, kifu or image records into the document's pool by the section's
+// tag table. The record's number is its id, whatever own id the file gives it.
+template <typename Record, size_t N>
+int32_t ReadPoolSection(CGoBookFile& file, CGoBookNewFunctions& doc, GoBookSection section,
+                        Record* (CGoBookNewFunctions::*make)(int32_t), void (CGoBookNewFunctions::*release)(Record*),
+                        const TagPlace (&table)[N], bool (*special)(BookSectionReader&, const BookField&, uint8_t*) = nullptr) {
+    return ReadRecords(file, section, 0xFFFF, [&](BookSectionReader& reader, int32_t i, int16_t fields, int32_t& count) {
+        Record* r = (doc.*make)(i);
         if (fields == 0) {
-            doc.FreeDescTextRecord(d);
+            (doc.*release)(r);
             return true;
         }
         ++count;
-        // A one-byte flags field clears the flags' high byte too.
-        auto flags = [](BookSectionReader&, const BookField& f, uint8_t* image) {
-            if (f.tag == 4 && f.payload == 1) image[7] = 0;
-            return false;
-        };
-        const bool ok = ReadImageFields(reader, fields, d->image, DescTextTags, flags);
-        d->SetId(i);
+        const bool ok = ReadImageFields(reader, fields, r->image, table, special);
+        r->SetId(i);
         return ok;
     });
+}
+
+// A one-byte flags field of a page clears the flags' high byte too.
+bool PageFlags(BookSectionReader&, const BookField& f, uint8_t* image) {
+    if (f.tag == 4 && f.payload == 1) image[7] = 0;
+    return false;
+}
+
+}  // namespace
+
+int32_t CGoBookFile::ReadDescTextSection() {
+    return ReadPoolSection(*this, *document_, GoBookSection::DescText, &CGoBookNewFunctions::GetOrCreateDescTextRecord,
+                           &CGoBookNewFunctions::FreeDescTextRecord, DescTextTags, PageFlags);
 }
 
 int32_t CGoBookFile::ReadKifuSection() {
-    CGoBookNewFunctions& doc = *document_;
-    return ReadRecords(*this, GoBookSection::Kifu, 0xFFFF, [&](BookSectionReader& reader, int32_t i, int16_t fields, int32_t& count) {
-        GoBookKifuRecord* b = doc.GetOrCreateKifuRecord(i);
-        if (fields == 0) {
-            doc.FreeKifuRecord(b);
-            return true;
-        }
-        ++count;
-        const bool ok = ReadImageFields(reader, fields, b->image, KifuTags);
-        b->SetId(i);
-        return ok;
-    });
+    return ReadPoolSection(*this, *document_, GoBookSection::Kifu, &CGoBookNewFunctions::GetOrCreateKifuRecord,
+                           &CGoBookNewFunctions::FreeKifuRecord, KifuTags);
 }
 
 int32_t CGoBookFile::ReadImageSection() {
-    CGoBookNewFunctions& doc = *document_;
-    return ReadRecords(*this, GoBookSection::Image, 0xFFFF, [&](BookSectionReader& reader, int32_t i, int16_t fields, int32_t& count) {
-        GoBookImageRecord* x = doc.GetOrCreateImageRecord(i);
-        if (fields == 0) {
-            doc.FreeImageRecord(x);
-            return true;
-        }
-        ++count;
-        const bool ok = ReadImageFields(reader, fields, x->image, ImageTags);
-        x->SetId(i);
-        return ok;
-    });
+    return ReadPoolSection(*this, *document_, GoBookSection::Image, &CGoBookNewFunctions::GetOrCreateImageRecord,
+                           &CGoBookNewFunctions::FreeImageRecord, ImageTags);
 }
 
 int32_t CGoBookFile::ReadAppendixKeySection() {

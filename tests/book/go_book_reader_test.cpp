@@ -59,6 +59,9 @@ TEST(GoBookReader, PoolBookListsItsEntriesAroundARecordWithoutFields) {
     // Joseki and reference diagrams, no fuseki.
     EXPECT_EQ(std::vector<uint8_t>(doc.header.DiagramKinds(), doc.header.DiagramKinds() + 3), (std::vector<uint8_t>{1, 0, 1}));
 
+    // Entry 0 and kifu record 0 end with fields of tags no reader knows (a string of two
+    // characters, four bytes that look like a record's tag): each is passed whole, so the
+    // records after them read in step.
     EXPECT_EQ(doc.IndexCount(), 5);
     EXPECT_EQ(doc.GetIndexEntry(3), nullptr) << "record 3 has no fields";
     EXPECT_EQ(doc.header.SectionCount(GoBookSection::Index), 4) << "the count holds the records read";
@@ -141,6 +144,7 @@ TEST(GoBookReader, FlatBookBecomesTheSameContentsTree) {
     const GoBookIndexEntry *a = Titled(doc, L"A"), *b = Titled(doc, L"B"), *c = Titled(doc, L"C"), *d = Titled(doc, L"D");
     ASSERT_TRUE(a && b && c && d);
     // Levels 1, 2, 3, 1: B under A, C under B, and D under A (one step up, not to the top).
+    // C's record ends with fields no reader knows (tag 5 among them), which are passed whole.
     EXPECT_EQ(b->LinkAt(GoBookIndexEntry::Parent), a->Id());
     EXPECT_EQ(c->LinkAt(GoBookIndexEntry::Parent), b->Id());
     EXPECT_EQ(d->LinkAt(GoBookIndexEntry::Parent), a->Id());
@@ -165,7 +169,8 @@ TEST(GoBookReader, FlatBookBecomesTheSameContentsTree) {
     EXPECT_EQ(ReadingOrder(doc, true).size(), 6u);
 
     // A record that leaves out its page, diagram, audio and child fields has none of them:
-    // an absent link is none, not record 0.
+    // an absent link is none, not record 0 (the sub-diagram has no next field either, and its
+    // chain ends rather than running back to record 0).
     EXPECT_EQ(second->LinkAt(GoBookIndexEntry::FirstPage), NoNode);
     EXPECT_EQ(second->LinkAt(GoBookIndexEntry::Content), NoNode);
     EXPECT_EQ(second->LinkAt(GoBookIndexEntry::FirstChild), NoNode);
@@ -295,8 +300,9 @@ TEST(GoBookReader, MutatedBooksNeverCrashOrHang) {
     folder.write(L"FUZZ.GOADIO", audio);
     int loaded = 0;
     for (const wchar_t* name : {L"POOLBOOK", L"FLATBOOK"}) {
+        SCOPED_TRACE(name == std::wstring(L"POOLBOOK") ? "pool layout" : "flat layout");
         const std::string original = ReadFileBytes(BookPath(name));
-        for (int round = 0; round < 250; ++round) {
+        for (int round = 0; round < 400; ++round) {
             std::string bytes = original;
             const int edits = 1 + static_cast<int>(random() % 6);
             for (int k = 0; k < edits; ++k) {

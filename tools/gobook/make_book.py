@@ -29,7 +29,7 @@ The description (JSON, UTF-8):
          "next": 0 (pool layout: overrides the next link, for damaged books)}
         or a plain string (a page of text only).
   DIAGRAM: {"sgf": "(;SZ[19];B[pd];W[dp])", "kind": "reference" | "joseki" | "fuseki" | null,
-            "title": "..."}
+            "title": "...", "extra_fields": [...] (pool layout: raw fields of the kifu record)}
   PICTURE: {"format": "bmp" | "png", "width": 8, "height": 8, "color": [r, g, b]}
   AUDIO: {"say": "words"} (espeak-ng, then lame) or {"tone": 440, "ms": 300} (lame).
   Pool layout: "children" are the entry's children in the contents; an entry has any number
@@ -517,7 +517,7 @@ def write_pool(book):
                 field(T_LONGS, 7, u32(len(item))),
                 field(T_LONGS, 8, u32(offset)),
                 field(T_LONGS, 9, u32(number)),
-            ]))
+            ] + raw_fields(diagram)))
             links["content"] = number
         elif e.get("picture"):
             number = len(image_records)
