@@ -57,6 +57,7 @@ void CGoBookNewFunctions::Reset() {
     imagePool.clear();
     appendixKeys.clear();
     lastIndexEntryId = 0;
+    firstFreeIndexSlot_ = 0;
 }
 
 void CGoBookNewFunctions::Clear() { Reset(); }
@@ -66,8 +67,9 @@ void CGoBookNewFunctions::Clear() { Reset(); }
 GoBookIndexEntry* CGoBookNewFunctions::AllocIndexEntry(bool append) {
     size_t slot = indexPool.size();
     if (!append) {
-        auto empty = std::find(indexPool.begin(), indexPool.end(), nullptr);
-        slot = static_cast<size_t>(empty - indexPool.begin());
+        auto from = indexPool.begin() + static_cast<ptrdiff_t>(std::min(firstFreeIndexSlot_, indexPool.size()));
+        slot = static_cast<size_t>(std::find(from, indexPool.end(), nullptr) - indexPool.begin());
+        firstFreeIndexSlot_ = slot + 1;
     }
     if (slot == indexPool.size()) indexPool.emplace_back();
     auto entry = std::make_unique<GoBookIndexEntry>();
@@ -203,6 +205,7 @@ void CGoBookNewFunctions::FreeIndexEntry(GoBookIndexEntry* entry) {
         for (GoBookDescTextRecord* page : EntryPages(e)) FreeDescTextRecord(page);
         FreeContent(e->LinkAt(GoBookIndexEntry::Content));
         indexPool[static_cast<size_t>(slot)].reset();
+        firstFreeIndexSlot_ = std::min(firstFreeIndexSlot_, static_cast<size_t>(slot));
     }
 }
 

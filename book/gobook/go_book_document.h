@@ -119,4 +119,6 @@ private:
     uint32_t NewWalk() const { return ++walkGeneration_; }
 
     mutable uint32_t walkGeneration_ = 0;
+    // No index slot below this is empty: reusing slots does not search the whole pool each time.
+    size_t firstFreeIndexSlot_ = 0;
 };

@@ -37,6 +37,8 @@ bool CGoBookDocument::OpenFromListEntry(const GoBookListEntry* entry) {
     header.SetSectionCount(GoBookSection::Index, header.SectionCount(GoBookSection::Index) > 0 ? file_.ReadIndexSection() : 0);
     header.SetSectionCount(GoBookSection::Kifu, header.SectionCount(GoBookSection::Kifu) > 0 ? file_.ReadKifuSection() : 0);
     header.SetSectionCount(GoBookSection::AppendixKey, 0);
+    // Links in a circle would hang the search's walks: such a book gives no entries.
+    if (HasLinkCircle()) Clear();
     if (showTitle) showTitle(header.Title());
     return true;
 }
