@@ -2,11 +2,10 @@
 
 #include "core/common/message_box.h"
 #include "core/common/string_table.h"
+#include "library/game_list_dialog.h"
 #include "library/library_tables.h"
 #include "library/result_log.h"
 #include "shell/board/igo_board.h"
-
-ChooseResultGamesFunction ChooseResultGames = nullptr;
 
 namespace {
 
@@ -48,10 +47,17 @@ void BoardResultHost::ShowGame(const ResultRecord& record) {
                 name.c_str());
 }
 
-bool BoardResultHost::CanChooseGames() { return ChooseResultGames != nullptr; }
+bool BoardResultHost::CanChooseGames() { return library_.games != nullptr; }
 
+// The game list in its choose-only form over every group: the decided games the user picks.
 std::vector<int> BoardResultHost::ChooseGames(HWND owner) {
-    return ChooseResultGames ? ChooseResultGames(board_, owner) : std::vector<int>{};
+    std::vector<int> chosen;
+    GameListOptions options;
+    options.output = &chosen;
+    options.modeGroupsOnly = false;
+    options.chooseOnly = true;
+    ShowGameListDialog(library_, board_, owner, options);
+    return chosen;
 }
 
 void BoardResultHost::SetStatusText(const wchar_t* text) { board_.SetStatusText(L"%s", text); }

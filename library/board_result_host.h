@@ -26,8 +26,3 @@ private:
     CIgoBoard& board_;
     LibraryTables& library_;
 };
-
-// The game list's choice of several decided games over owner, once the game list dialog puts
-// it here; null leaves the record dialog's "choose games" button disabled.
-using ChooseResultGamesFunction = std::vector<int> (*)(CIgoBoard& board, HWND owner);
-extern ChooseResultGamesFunction ChooseResultGames;

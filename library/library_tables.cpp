@@ -83,6 +83,9 @@ bool LibraryTables::SelectGroup(int slot, bool openLastGame, int mode, bool main
     GroupRecord* group = slot >= 0 && slot < GroupSlots ? registry.GetGroup(slot, false) : nullptr;
     if (!group || !games) return false;
     games->LoadGroupList(slot);
+    // The main board's shared-folder games are tidied as their group loads: finished games
+    // give up week-old files, games in progress follow their names.
+    if (mainBoard) CleanUpCloudGames(*this);
     games->currentId = -1;
     games->currentEntry = nullptr;
     if (openLastGame && group->currentGame > 0 && games->GetGameEntry(group->currentGame, false))
@@ -97,7 +100,11 @@ bool LibraryTables::SelectGroup(int slot, bool openLastGame, int mode, bool main
     return true;
 }
 
-int LibraryTables::CloudGameCount() { return games ? games->cloudGameCount : 0; }
+int LibraryTables::CloudGameCount() {
+    if (!games) return 0;
+    games->CountMailAndCloudGames();
+    return games->cloudGameCount;
+}
 
 void LibraryTables::GroupTypesPresent(uint8_t (&present)[6], uint8_t& canMoveToFinished) {
     registry.UpdateTypeFlags();

@@ -12,14 +12,20 @@ int CallMessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UIN
 }
 
 MessageBoxFunction BoxFunction = CallMessageBoxW;
+int BoxesOpen = 0;
 
 int ShowFormatted(HWND owner, const wchar_t* caption, UINT type, const wchar_t* format, va_list args) {
     wchar_t text[MessageTextChars];
     FormatBoundedV(text, MessageTextChars, format, args);
-    return BoxFunction(owner, text, caption ? caption : L"", type);
+    ++BoxesOpen;
+    const int answer = BoxFunction(owner, text, caption ? caption : L"", type);
+    --BoxesOpen;
+    return answer;
 }
 
 }  // namespace
+
+int OpenMessageBoxes() { return BoxesOpen; }
 
 MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function) {
     MessageBoxFunction previous = BoxFunction;

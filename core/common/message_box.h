@@ -13,6 +13,10 @@ bool AskYesNo(const wchar_t* caption, const wchar_t* format, ...);
 // As AskYesNo with an explicit owner window.
 bool AskYesNoOwned(HWND owner, const wchar_t* caption, const wchar_t* format, ...);
 
+// Boxes of this service open at the moment (the timer's schedules wait while one is up: its
+// modal loop keeps the timer running).
+int OpenMessageBoxes();
+
 // The function that shows a box: MessageBoxW's signature and result. Null restores MessageBoxW.
 using MessageBoxFunction = int (*)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 // Replaces the box function; returns the previous one.

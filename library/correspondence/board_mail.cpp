@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/common/app_globals.h"
 #include "core/common/date_time.h"
@@ -16,7 +17,9 @@
 #include "library/correspondence/mail_sender.h"
 #include "library/correspondence/mail_text_ids.h"
 #include "library/correspondence/mail_text_reader.h"
+#include "library/correspondence/mail_text_writer.h"
 #include "library/correspondence/mail_tokenizer.h"
+#include "core/common/text_scan.h"
 #include "library/game_opening.h"
 #include "library/game_saving.h"
 #include "library/library_sgf_access.h"
@@ -74,6 +77,8 @@ public:
     BoardMailHost(LibraryTables& library, CIgoBoard& board, bool fromClipboard)
         : library_(library), board_(board), fromClipboard_(fromClipboard) {}
 
+    bool created = false;  // the text's game was set up by this read
+
     bool FindGame(const std::wstring& title, MailReadGame& game, bool& loadFailed) override {
         if (!library_.games) return false;
         GameEntry* entry = library_.games->FindGameEntryByName(title, -1);
@@ -94,6 +99,7 @@ public:
     // The game settings dialog is not there yet: the game is made from the text's title and
     // settings line, with players found by name or added as opponents.
     bool CreateGame(const std::wstring& title, const MailSettingsLine& settings, MailReadGame& game) override {
+        created = true;
         if (fromClipboard_) EmptyTheClipboard(board_);
         if (!library_.games) return false;
         if (board_.recordChangeCount) library_.SaveCurrentGameOnLeave(board_);
@@ -104,8 +110,11 @@ public:
         if (settings.present) {
             entry.handicap = static_cast<int16_t>(settings.handicap);
             entry.komi = settings.komi;
-            entry.whiteMember = Member(settings.white);
-            entry.blackMember = Member(settings.black);
+            // A name not known yet is added as the game settings add it: in an even game the
+            // text comes from black, so the user is white; with handicap stones the other way.
+            const bool userBlack = settings.handicap > 1;
+            entry.whiteMember = Member(settings.white, userBlack ? MemberOpponent : MemberSelf);
+            entry.blackMember = Member(settings.black, userBlack ? MemberSelf : MemberOpponent);
         }
         GetLocalStamp(entry.startDate);
         GetUtcStamp(entry.activityTime);
@@ -139,10 +148,10 @@ private:
     std::wstring GameFile(int id) {
         return GroupFilePath(library_.folder(), id, library_.games->currentSlot, L"Game%05d.dat");
     }
-    int Member(const std::wstring& name) {
+    int Member(const std::wstring& name, int16_t type) {
         if (name.empty()) return 0;
         int id = library_.members.FindMemberByName(name, false);
-        return id >= 0 ? id : library_.members.AddMemberByName(name, MemberOpponent);
+        return id >= 0 ? id : library_.members.AddMemberByName(name, type);
     }
     // The game just found or made is the board's current game and the group's last one; the
     // board's counters follow its main line.
@@ -163,6 +172,23 @@ private:
     bool fromClipboard_;
 };
 
+// The review's moves from its first move on, each from the sequence that holds it on the
+// board's path: a review that branches again further in is sent as the board shows it.
+std::vector<MailReviewMove> ReviewMovesOnPath(CIgoBoard& board, const CKifuSequence& review) {
+    std::vector<MailReviewMove> moves;
+    CKifuSequence* const savedSequence = board.currentSequence;
+    const auto savedBranches = board.currentHasBranches;
+    for (int m = review.firstMove;; ++m) {
+        if (!board.GetEntryOnPath(m) || !board.currentSequence) break;
+        const KifuEntry* entry = MailMoveEntry(*board.currentSequence, m);
+        if (!entry) break;
+        moves.push_back({entry, board.currentSequence});
+    }
+    board.currentSequence = savedSequence;
+    board.currentHasBranches = savedBranches;
+    return moves;
+}
+
 // The clipboard's text for a read; false (with the warning when the user has no other way)
 // when there is none.
 bool TakeClipboardText(LibraryTables& library, CIgoBoard& board, bool automatic, std::wstring& text) {
@@ -181,7 +207,8 @@ bool TakeClipboardText(LibraryTables& library, CIgoBoard& board, bool automatic,
 }
 
 // What the board shows after a read that reached a game.
-void ShowReadOutcome(LibraryTables& library, CIgoBoard& board, const MailReadResult& result, MailSource source) {
+void ShowReadOutcome(LibraryTables& library, CIgoBoard& board, const MailReadResult& result, MailSource source,
+                     bool created) {
     GameEntry* entry = board.gameEntry;
     if (!result.review && board.pathDepth > 0) board.SetPathToSequence(board.mainSequence);
     board.lastMoveOfLine = board.mainSequence->LastNumber();
@@ -191,6 +218,13 @@ void ShowReadOutcome(LibraryTables& library, CIgoBoard& board, const MailReadRes
     if (board.isMainBoard && entry) SetMainTitle(entry->name.c_str());
     board.ShowGameInfo(entry);
     board.ShowTurn(board.mainSequence->LastNumber() + 1);
+    // The game combo lists a game the text set up, and shows the game read.
+    if (Settings.gameComboEnabled) {
+        if (created)
+            library.FillGameCombo(board);
+        else
+            library.SelectGameInCombo(board);
+    }
     // The tree selects the newest move, so that the board stays at the end of the line.
     board.selectedMove = board.lastMoveOfLine;
     board.selectedNode = 0;
@@ -239,6 +273,29 @@ bool ReadMailTextFile(const wchar_t* path, std::wstring& text) {
     return ok;
 }
 
+namespace {
+
+constexpr int IDS_MAIL_FILE_UNENDED = 14040;
+
+// The title pattern of the settings, "第*局" when the settings have none.
+const wchar_t* TitlePattern() { return Settings.mailTitlePattern ? Settings.mailTitlePattern->c_str() : L"第*局"; }
+
+// True when the text's last line is blank (CR LF or LF line ends alike): a text the program
+// wrote ends so, a file cut short or still being written does not.
+bool EndsWithBlankLine(const std::wstring& text) {
+    size_t i = text.size();
+    auto skipBlanks = [&] {
+        while (i > 0 && (text[i - 1] == L'\r' || IsBlankInLine(text[i - 1]))) --i;
+    };
+    skipBlanks();
+    if (i == 0 || text[i - 1] != L'\n') return false;
+    --i;
+    skipBlanks();
+    return i > 0 && text[i - 1] == L'\n';
+}
+
+}  // namespace
+
 bool ReceiveMail(LibraryTables& library, CIgoBoard& board, const wchar_t* path, bool automatic, bool* clean) {
     if (clean) *clean = false;
     if (MailReadRunning()) return false;
@@ -249,14 +306,19 @@ bool ReceiveMail(LibraryTables& library, CIgoBoard& board, const wchar_t* path, 
     board.ClearStatusText();
     std::wstring text;
     if (path ? !ReadMailTextFile(path, text) : !TakeClipboardText(library, board, automatic, text)) return false;
-    // Every text ends with a blank line: a file without it is still being written or was cut.
-    if (path && (text.size() < 2 || text.compare(text.size() - 2, 2, L"\n\n") != 0)) return false;
+    // Every text ends with a blank line: a file without it is still being written or was cut,
+    // or is no correspondence text at all. The warning strip says so without stopping the user.
+    if (path && !EndsWithBlankLine(text)) {
+        const wchar_t* name = wcsrchr(path, L'\\');
+        board.ShowWarning(LoadStringObject(IDS_MAIL_FILE_UNENDED).c_str(), name ? name + 1 : path);
+        return false;
+    }
     const MailSource source = path ? MailSource::File : automatic ? MailSource::ClipboardAutomatic
                                                                    : MailSource::ClipboardByUser;
     MailReadOptions options;
     options.source = source;
     options.japaneseUi = JapaneseUi != 0;
-    options.titlePattern = Settings.mailTitlePattern ? Settings.mailTitlePattern->c_str() : L"第*局";
+    options.titlePattern = TitlePattern();
     options.quietWithoutHeader = library.CloudGameCount() > 0;
     BoardMailHost host(library, board, !path);
     const MailReadResult result = ReadMailText(text.c_str(), host, options);
@@ -264,7 +326,7 @@ bool ReceiveMail(LibraryTables& library, CIgoBoard& board, const wchar_t* path, 
         board.UpdateCommandStates();
         return false;
     }
-    ShowReadOutcome(library, board, result, source);
+    ShowReadOutcome(library, board, result, source, host.created);
     if (clean) *clean = !result.error;
     return true;
 }
@@ -279,12 +341,11 @@ bool CheckClipboardForMail(LibraryTables& library, CIgoBoard& board) {
         if (text == exchange.lastTextCopy) {
             // The program's own text: after a few looks it is taken off the clipboard.
             if (exchange.copyCountdown > 0 && --exchange.copyCountdown == 0) EmptyClipboard();
-        } else if (!IsSgfText(text.c_str())) {
-            const wchar_t* pattern = Settings.mailTitlePattern ? Settings.mailTitlePattern->c_str() : L"第*局";
-            MailTextReader reader(text.c_str(), static_cast<int>(text.size()));
-            do {
-                mail = MatchMailHeader(text.c_str() + reader.cursor, JapanesePhrases[PhraseGameHeader].text, pattern) >= 0;
-            } while (!mail && NextMailLine(reader));
+        } else {
+            MailReadOptions options;
+            options.japaneseUi = JapaneseUi != 0;
+            options.titlePattern = TitlePattern();
+            mail = IsCorrespondenceText(text.c_str(), options);
         }
     }
     CloseClipboard();
@@ -302,6 +363,8 @@ void SendMove(LibraryTables& library, CIgoBoard& board, bool nextMove) {
     if (!nextMove) {
         job.review = board.GetPathSequence(1);
         if (!job.review || board.pathDepth < 1) return;
+        job.reviewMoves = ReviewMovesOnPath(board, *job.review);
+        job.reviewId = board.GetPathSequence(-1)->uniqueId;
     }
     const MemberRecord* black = MemberOf(library, entry->blackMember);
     const MemberRecord* white = MemberOf(library, entry->whiteMember);
@@ -324,7 +387,7 @@ void SendMove(LibraryTables& library, CIgoBoard& board, bool nextMove) {
     if (!result.statusText.empty()) board.SetStatusText(L"%s", result.statusText.c_str());
     if (!result.clipboardText.empty()) {
         ExchangeOf(library).lastTextCopy = result.clipboardText;
-        ExchangeOf(library).copyCountdown = 5;
+        ExchangeOf(library).copyCountdown = result.copyCountdown;
     }
     int& pending = ExchangeOf(library).repliesPending;
     if (result.sent && !result.repeatSend && !repeat && pending > 0) --pending;

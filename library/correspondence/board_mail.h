@@ -29,6 +29,10 @@ bool CheckClipboardForMail(LibraryTables& library, CIgoBoard& board);
 void SendMove(LibraryTables& library, CIgoBoard& board, bool nextMove);
 // Writes the game as an SGF file in mail form and puts it on the clipboard as a file drop.
 bool SendSgfByClipboard(LibraryTables& library, CIgoBoard& board);
+// Hands the record import the correspondence files it is given in correspondence mode (a
+// ".nextmove" file opened, dropped or handed over by a second start). The composition root
+// calls it.
+void InstallCorrespondence();
 // Warns of the current group's correspondence games whose opponent is overdue; true when a
 // warning was shown.
 bool CheckMailGoOverdue(LibraryTables& library, CIgoBoard& board);

@@ -6,6 +6,7 @@
 
 #include "core/common/app_globals.h"
 #include "core/common/common_dialogs.h"
+#include "core/common/message_box.h"
 #include "core/formats/sgf_game_entry.h"
 #include "library/correspondence/board_mail.h"
 #include "library/correspondence/cloud_registry.h"
@@ -67,6 +68,15 @@ void ReleaseCloudBinding(LibraryTables& library, int32_t id) {
     SaveCloud(library);
 }
 
+const GameEntry* GameBoundTo(LibraryTables& library, int32_t fileId, int exceptId) {
+    if (fileId == 0 || !library.games) return nullptr;
+    for (int id = 1; id < library.games->count; ++id) {
+        const GameEntry* entry = library.GetGameEntry(id, false);
+        if (entry && id != exceptId && entry->cloudFileId == fileId) return entry;
+    }
+    return nullptr;
+}
+
 CloudSend SendMoveToCloud(LibraryTables& library, CIgoBoard& board, MailSendJob& job, bool& repeat) {
     MailSendResult result;
     const std::wstring text = BuildFileText(job, result);
@@ -76,7 +86,7 @@ CloudSend SendMoveToCloud(LibraryTables& library, CIgoBoard& board, MailSendJob&
     job.confirmedEnd = result.end;
     CloudRegistry& cloud = CloudOf(library);
     const int colour = job.review ? (job.userPlaysBlack ? 1 : 2) : 0;
-    const int reviewId = job.review ? job.review->uniqueId : 0;
+    const int reviewId = job.review ? job.reviewId : 0;
     if (!WriteCloudMoveFile(cloud, job.entry->cloudFileId, colour, reviewId, FileBytes(text))) {
         board.SetStatusText(L"%s", L"クラウドへの出力が失敗したので、メールを作成します。");
         return CloudSend::ByMailToo;
@@ -98,6 +108,14 @@ CloudSend SendMoveToCloud(LibraryTables& library, CIgoBoard& board, MailSendJob&
 }
 
 bool PollCloudFiles(LibraryTables& library, CIgoBoard& board, bool forced) {
+    // A box or dialog of the program runs its own message loop, in which the timer goes on:
+    // a poll then would stack questions on the one the user has not answered yet.
+    static bool polling = false;
+    if (polling || OpenMessageBoxes() > 0 || ModalDialogDepth > 0 || board.activeDialog) return false;
+    struct Running {
+        Running() { polling = true; }
+        ~Running() { polling = false; }
+    } running;
     if (SecondsSinceForcedPoll >= 60 && IdleSeconds >= 60) {
         SecondsSinceForcedPoll = 0;
         if (board.functionMode != ModeMail) forced = true;
@@ -117,11 +135,16 @@ bool PollCloudFiles(LibraryTables& library, CIgoBoard& board, bool forced) {
             changed = entry->cloudFileId;
             break;
         }
-        // Review files come from the opponent's colour; the own ones are never read.
+        // Review files come from the opponent's colour; the own ones are never read. While a
+        // move is unsent, reading one asks first, and each file is asked about once.
         const int32_t fileId = entry->cloudFileId;
         const auto incoming = FindIncomingMoveFile(cloud, fileId, UserIsBlack(library, *entry) ? 2 : 1);
-        if (incoming && ReadCloudFile(library, board, *incoming)) DeleteFileW(incoming->c_str());
+        if (!incoming) continue;
+        std::set<std::wstring>& asked = CorrespondenceOf(library).askedReviewFiles;
+        if (board.mailMovePending && !asked.insert(*incoming).second) continue;
+        if (ReadCloudFile(library, board, *incoming)) DeleteFileW(incoming->c_str());
     }
+    if (!board.mailMovePending) CorrespondenceOf(library).askedReviewFiles.clear();
     if (!changed) {
         SaveCloud(library);
         CorrespondenceOf(library).cloudNoticeShown = false;

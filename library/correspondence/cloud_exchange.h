@@ -9,6 +9,7 @@ class CIgoBoard;
 class CloudRegistry;
 class LibraryTables;
 struct MailSendJob;
+struct GameEntry;
 
 // GameEntry::cloudFlags bits.
 constexpr unsigned CloudSetUp = 0x01, CloudUseFolder = 0x02, CloudMailToo = 0x04;
@@ -20,6 +21,10 @@ void SaveCloud(LibraryTables& library);
 // Gives up a game's shared-folder file (its record and time slot; the file itself stays) and
 // saves the registry.
 void ReleaseCloudBinding(LibraryTables& library, int32_t id);
+
+// The game of the current group, other than game exceptId, bound to the shared file fileId,
+// or null. A file serves one game: its binding is never made twice nor released by another.
+const GameEntry* GameBoundTo(LibraryTables& library, int32_t fileId, int exceptId);
 
 enum class CloudSend { Declined, Sent, ByMailToo };
 // The shared-folder route of a send: the text into the game's file (or a review file). Sent:

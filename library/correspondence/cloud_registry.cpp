@@ -33,6 +33,10 @@ bool Before(const CloudTimeSlot& a, const CloudTimeSlot& b) {
     return false;
 }
 
+// The time slot of a file seen but not read yet: older than any file, and no time at all.
+constexpr CloudTimeSlot SeenNotReadTime{1, 1, 1, 0, 0, 0, 0};
+bool IsPlaceholder(const CloudTimeSlot& t) { return t.year <= SeenNotReadTime.year; }
+
 CloudTimeSlot NowUtc() {
     SYSTEMTIME st;
     GetSystemTime(&st);
@@ -247,6 +251,9 @@ bool CloudRegistry::IsStale(int32_t id) const {
     const CloudFileRecord* r = Record(id);
     if (!r) return true;
     if (r->timeSlot < 0 || r->timeSlot >= slotCount) return false;
+    // A file seen but never read holds the placeholder, not a time: it has no age yet.
+    const auto& block = blocks[static_cast<size_t>(r->timeSlot / CloudSlotsPerBlock)];
+    if (!block || IsPlaceholder((*block)[static_cast<size_t>(r->timeSlot % CloudSlotsPerBlock)])) return false;
     return IsNewerThanSlot(r->timeSlot, SubtractWeek(NowUtc()));
 }
 
@@ -306,7 +313,7 @@ bool CloudRegistry::IsFileChanged(int32_t id) {
         // time: a read that fails must not make it look read.
         r->timeSlot = AllocSlot();
         ++changeCount;
-        StoreSlot(r->timeSlot, CloudTimeSlot{1, 1, 1, 0, 0, 0, 0});
+        StoreSlot(r->timeSlot, SeenNotReadTime);
         return true;
     }
     return IsNewerThanSlot(r->timeSlot, time);

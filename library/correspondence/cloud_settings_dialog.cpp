@@ -6,6 +6,7 @@
 #include "core/common/app_globals.h"
 #include "core/common/common_dialogs.h"
 #include "core/common/message_box.h"
+#include "core/common/string_table.h"
 #include "core/formats/file_names.h"
 #include "core/storage/library_records.h"
 #include "library/correspondence/cloud_exchange.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int DialogId = 290, HelpState = 40010;
+constexpr int IDS_CLOUD_FILE_IN_USE = 14041;
 constexpr int FolderEdit = 1036, NameEdit = 1014, NewFileButton = 1003, ExistingFileButton = 1004, MailTooBox = 1079,
               StopButton = 1179, HelpButton = 1002;
 
@@ -83,9 +85,23 @@ void ShowFile(HWND dialog, CloudEdit& edit) {
     EnableWindow(GetDlgItem(dialog, IDOK), edit.working != 0);
 }
 
-// A binding made in this dialog and then given up again is released.
+// A binding made in this dialog and then given up again is released; a record another game
+// uses is never this dialog's to release.
 void ReleaseWorking(CloudEdit& edit) {
-    if (edit.working != 0 && edit.working != edit.copy->cloudFileId) CloudOf(*edit.library).Release(edit.working);
+    if (edit.working != 0 && edit.working != edit.copy->cloudFileId &&
+        !GameBoundTo(*edit.library, edit.working, edit.copy->id))
+        CloudOf(*edit.library).Release(edit.working);
+}
+
+// True when chosen may be bound to this game; a file another game uses is refused, with a
+// message naming that game.
+bool MayBind(HWND dialog, CloudEdit& edit, int32_t chosen) {
+    const GameEntry* other = chosen != edit.copy->cloudFileId ? GameBoundTo(*edit.library, chosen, edit.copy->id) : nullptr;
+    if (!other) return true;
+    wchar_t caption[64] = L"";
+    GetWindowTextW(dialog, caption, 64);
+    ShowMessage(caption, LoadStringObject(IDS_CLOUD_FILE_IN_USE).c_str(), other->name.c_str());
+    return false;
 }
 
 void End(HWND dialog, CloudEdit& edit, bool result) {
@@ -112,6 +128,7 @@ INT_PTR CALLBACK CloudDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case NewFileButton:
     case ExistingFileButton: {
         const int32_t chosen = ChooseCloudFile(dialog, *edit, LOWORD(wParam) == NewFileButton);
+        if (chosen != 0 && !MayBind(dialog, *edit, chosen)) return TRUE;
         if (chosen != edit->working) ReleaseWorking(*edit);
         edit->working = chosen;
         ShowFile(dialog, *edit);

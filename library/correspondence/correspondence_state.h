@@ -1,6 +1,7 @@
 // What the correspondence exchange of one board's library keeps between reads, sends and polls.
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 #include "library/correspondence/cloud_registry.h"
@@ -18,6 +19,7 @@ struct CorrespondenceState {
     std::unique_ptr<CloudRegistry> cloud;  // loaded from the data folder on first use
     bool cloudNoticeShown = false;         // "クラウドのファイルが更新されました。" was shown
     int cleanedSlot = -1;                  // the group whose shared-folder games were last tidied
+    std::set<std::wstring> askedReviewFiles;  // review files offered while a move was unsent
 };
 
 // The state of library (made on first use).

@@ -2,6 +2,12 @@
 #include "library/correspondence/board_mail.h"
 #include "library/correspondence/cloud_exchange.h"
 #include "library/library_tables.h"
+#include "library/record_import.h"
+#include "shell/board/igo_board.h"
+
+void InstallCorrespondence() {
+    SetMailFileReader([](CIgoBoard& board, const wchar_t* path) { board.library().ReceiveMail(board, path, false); });
+}
 
 bool LibraryTables::ReceiveMail(CIgoBoard& board, const wchar_t* path, bool automatic) {
     return ::ReceiveMail(*this, board, path, automatic);

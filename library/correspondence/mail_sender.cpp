@@ -78,7 +78,7 @@ size_t EncodedBodySize(const std::wstring& linkBody) {
     return static_cast<size_t>(bytes) * 3;
 }
 
-void OpenMailLink(const MailSendJob& job, const std::wstring& text, bool urlMode) {
+bool OpenMailLink(const MailSendJob& job, const std::wstring& text, bool urlMode) {
     MailParts mail;
     mail.address = job.opponentAddress;
     const bool nextMove = !job.review;
@@ -100,8 +100,9 @@ void OpenMailLink(const MailSendJob& job, const std::wstring& text, bool urlMode
     std::wstring link = BuildMailLink(mail);
     MailPasteGuide = savedGuide;
     auto shown = reinterpret_cast<INT_PTR>(ShellExecuteW(MainWindow, L"open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (shown <= 32)
-        ShowMessage(LoadStringObject(IDS_MAIL_OPEN_CAPTION).c_str(), LoadStringObject(IDS_MAIL_OPEN_FAILED).c_str());
+    if (shown > 32) return true;
+    ShowMessage(LoadStringObject(IDS_MAIL_OPEN_CAPTION).c_str(), LoadStringObject(IDS_MAIL_OPEN_FAILED).c_str());
+    return false;
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ std::wstring BuildFileText(const MailSendJob& job, MailSendResult& result) {
     if (!job.entry || !job.mainLine) return L"";
     MailTextStyle style = MailStyleFor(*job.entry);
     MailGameText game{job.entry, job.mainLine, job.whiteName, job.blackName};
-    if (job.review) return BuildReviewText(style, game, *job.review);
+    if (job.review) return BuildReviewText(style, game, *job.review, job.reviewMoves);
     const int end = NextMoveEnd(job, result);
     if (end <= 0) return L"";
     return BuildNextMoveText(style, game, end, std::max(MovesPerMail(), 100));
@@ -119,6 +120,7 @@ std::wstring BuildFileText(const MailSendJob& job, MailSendResult& result) {
 MailSendResult SendMailText(const MailSendJob& job) {
     MailSendResult result;
     if (!job.entry || !job.mainLine) return result;
+    const int16_t previousSent = job.entry->lastSentMove;
     if (!job.hasOpponent) {
         result.warningId = IDS_MAIL_NO_RECIPIENT;
         return result;
@@ -128,21 +130,33 @@ MailSendResult SendMailText(const MailSendJob& job) {
     std::wstring text;
     int end = 0;
     if (job.review) {
-        text = BuildReviewText(style, game, *job.review);
+        text = BuildReviewText(style, game, *job.review, job.reviewMoves);
     } else {
         end = NextMoveEnd(job, result);
         if (end <= 0) return result;
         style.urlMode = Settings.mailSendStyle == 2 && MovesPerMail() <= 20;
         text = BuildNextMoveText(style, game, end, MovesPerMail());
     }
+    // A move that reached neither the clipboard nor the mail program was not sent: the entry
+    // keeps the number it had, so that the status never says "sent" for it.
+    auto notSent = [&] {
+        if (result.entryChanged) job.entry->lastSentMove = previousSent;
+        result.entryChanged = result.repeatSend = false;
+        return result;
+    };
     if (!style.urlMode && PutTextOnClipboard(text)) result.clipboardText = text;
-    if (!style.urlMode && result.clipboardText.empty()) return result;  // no clipboard, no mail
-    OpenMailLink(job, text, style.urlMode);
+    if (!style.urlMode && result.clipboardText.empty()) return notSent();  // no clipboard, no mail
+    const bool opened = OpenMailLink(job, text, style.urlMode);
     if (style.urlMode) {
-        // The link's body has no continuation lines: the whole text waits on the clipboard.
+        // The plain text waits on the clipboard as well, for a mail program that drops the
+        // link's body; the clipboard watch ignores it sooner than a text of its own.
         style.urlMode = false;
         std::wstring plain = BuildNextMoveText(style, game, end, MovesPerMail());
-        if (PutTextOnClipboard(plain)) result.clipboardText = plain;
+        if (PutTextOnClipboard(plain)) {
+            result.clipboardText = plain;
+            result.copyCountdown = 2;
+        }
+        if (!opened && result.clipboardText.empty()) return notSent();
     } else {
         result.statusText = L"メール本文へ貼り付けして下さい。";
     }

@@ -2,6 +2,9 @@
 // text, the text itself, the clipboard and the mailto: link handed to the user's mail program.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "library/correspondence/mail_text_writer.h"
 
 class CKifuSequence;
 struct GameEntry;
@@ -11,6 +14,8 @@ struct MailSendJob {
     GameEntry* entry = nullptr;
     CKifuSequence* mainLine = nullptr;
     CKifuSequence* review = nullptr;  // the sequence leaving the main line; null for the next move
+    std::vector<MailReviewMove> reviewMoves;  // the review's moves along the board's path
+    int reviewId = 0;                 // the innermost path sequence's id (the review file's name)
     std::wstring whiteName, blackName;
     bool userPlaysBlack = true;
     bool hasOpponent = false;
@@ -28,6 +33,7 @@ struct MailSendResult {
     int warningId = 0;           // for the board's warning strip, 0 none
     std::wstring statusText;     // for the status bar, empty none
     std::wstring clipboardText;  // the plain text put on the clipboard, empty none
+    int copyCountdown = 5;       // watches before the clipboard watch takes that text off
     int end = 0;                 // a next-move text: the last move it holds
 };
 

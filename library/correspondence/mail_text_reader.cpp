@@ -1,6 +1,7 @@
 #include "library/correspondence/mail_text_reader.h"
 
 #include <cwchar>
+#include <optional>
 
 #include "core/common/date_time.h"
 #include "core/common/message_box.h"
@@ -54,6 +55,11 @@ std::wstring TitleOf(const MailTextReader& r, int offset) {
     return title;
 }
 
+// Longest player name a settings line gives (as long as the member dialog takes).
+constexpr size_t SettingsNameChars = 128;
+
+std::wstring NameToken(const MailTextReader& r) { return Token(r).substr(0, SettingsNameChars); }
+
 MailSettingsLine ReadSettingsLine(MailTextReader& r) {
     MailSettingsLine s;
     int keyword = StartsWith(r.text + r.cursor, JapanesePhrases[PhraseSettingsHeader].text)
@@ -66,8 +72,8 @@ MailSettingsLine ReadSettingsLine(MailTextReader& r) {
     r.cursor += keyword;
     MailTextReader line = r;
     line.length = r.cursor + MailLineLength(r);  // the fields never reach into the next line
-    if (NextMailToken(line, true)) s.white = Token(line);
-    if (NextMailToken(line, true)) s.black = Token(line);
+    if (NextMailToken(line, true)) s.white = NameToken(line);
+    if (NextMailToken(line, true)) s.black = NameToken(line);
     if (NextMailToken(line, false)) s.handicap = std::max(0, ParseMailNumber(Token(line).c_str()));
     if (NextMailToken(line, false)) s.komi = ParseDecimal(Token(line).c_str());
     if (line.lastSeparator == L',' && NextMailToken(line, false))
@@ -347,15 +353,76 @@ void MailTextRead::Finish(MailReadResult& result) {
 
 namespace {
 
-bool FindHeader(MailTextReader& r, const MailReadOptions& options, int& offset) {
-    do {
-        offset = MatchMailHeader(r.text + r.cursor, JapanesePhrases[PhraseGameHeader].text, options.titlePattern);
-        if (offset >= 0) return true;
-    } while (NextMailLine(r));
+bool IsReviewKeyword(const wchar_t* at) {
+    for (const wchar_t* word : {JapanesePhrases[PhraseBranchHeader].text, JapanesePhrases[PhraseReferenceHeader].text,
+                                L"[BRANCH]", L"[REFERENCE]", L"【挿入】"})
+        if (StartsWith(at, word)) return true;
     return false;
 }
 
+// True when the first line of two words or more from r on is a move line (number and point
+// or pass) or a review line: the text goes on as a correspondence text does.
+bool HasMoveLine(MailTextReader r, bool japaneseUi) {
+    r.ResetToken();
+    for (bool more = NextMailToken(r, false); more; more = NextMailToken(r, false)) {
+        if (r.TokenEndsLine()) continue;  // a line of one word
+        if (IsReviewKeyword(r.text + r.cursor)) return true;
+        if (ParseMailMoveNumber(r, japaneseUi) < 0 || !NextMailToken(r, false) || r.tokenLength == 0) return false;
+        const wchar_t* point = r.text + r.cursor;
+        if (StartsWith(point, JapanesePhrases[PhrasePass].text) || StartsWith(point, L"PASS")) return true;
+        if (r.TokenEndsLine()) return false;
+        const int column = ParseMailNumber(Token(r).c_str());
+        if (column < 1 || column > 19 || !NextMailToken(r, false) || r.tokenLength == 0) return false;
+        const int row = ParseMailNumber(Token(r).c_str());
+        return row >= 1 && row <= 19;
+    }
+    return false;
+}
+
+bool IsHeaderLine(const MailTextReader& r, const MailReadOptions& options, int& offset) {
+    offset = MatchMailHeader(r.text + r.cursor, JapanesePhrases[PhraseGameHeader].text, options.titlePattern);
+    return offset >= 0;
+}
+
+bool BodyFollows(const MailTextReader& header, const MailReadOptions& options) {
+    MailTextReader body = header;
+    if (!NextMailLine(body)) return false;
+    ReadSettingsLine(body);
+    return HasMoveLine(body, options.japaneseUi);
+}
+
+// The first header line that a correspondence text follows (hasBody set), else the first
+// header line at all: a line that only mentions a game ("…第3局…") in a greeting or some other
+// text never hides the real header after it. False when no line is a header.
+bool FindHeader(MailTextReader& r, const MailReadOptions& options, int& offset, bool& hasBody) {
+    hasBody = false;
+    std::optional<MailTextReader> first;
+    int firstOffset = -1;
+    do {
+        if (!IsHeaderLine(r, options, offset)) continue;
+        if (BodyFollows(r, options)) return hasBody = true;
+        if (!first) {
+            first = r;
+            firstOffset = offset;
+        }
+    } while (NextMailLine(r));
+    if (!first) return false;
+    r = *first;
+    offset = firstOffset;
+    return true;
+}
+
 }  // namespace
+
+bool IsCorrespondenceText(const wchar_t* text, const MailReadOptions& options) {
+    if (!text) return false;
+    if (text[0] == L'\xFEFF') ++text;
+    if (IsSgfText(text)) return false;
+    MailTextReader r(text, static_cast<int>(wcslen(text)));
+    int offset = -1;
+    bool hasBody = false;
+    return FindHeader(r, options, offset, hasBody) && hasBody;
+}
 
 bool MailReadRunning() { return ReaderBusy; }
 
@@ -368,8 +435,9 @@ MailReadResult ReadMailText(const wchar_t* text, MailReadHost& host, const MailR
     if (IsSgfText(copy.c_str())) return result;
     MailTextReader r(copy.c_str(), static_cast<int>(copy.size()));
     int offset = -1;
+    bool hasBody = false;
     std::wstring title;
-    if (FindHeader(r, options, offset)) title = TitleOf(r, offset);
+    if (FindHeader(r, options, offset, hasBody)) title = TitleOf(r, offset);
     if (title.empty() || (title.size() == 1 && IsTitleBlank(title[0]))) {
         if (!options.quietWithoutHeader) ShowReadMessage(IDS_MAIL_NO_HEADER, L"");
         return result;
@@ -381,6 +449,12 @@ MailReadResult ReadMailText(const wchar_t* text, MailReadHost& host, const MailR
     bool found = host.FindGame(title, game, loadFailed);
     if (!found && loadFailed) {
         ShowReadMessage(IDS_MAIL_LOAD_FAILED, L"");
+        return result;
+    }
+    // Only a correspondence text sets a game up: a text that merely names one (a line
+    // "…第3局…" in some other text) is not one, and the clipboard and the library stay as they are.
+    if (!found && !hasBody) {
+        if (!options.quietWithoutHeader) ShowReadMessage(IDS_MAIL_NO_HEADER, L"");
         return result;
     }
     if (!found && !host.CreateGame(title, settings, game)) return result;

@@ -67,5 +67,9 @@ struct MailReadResult {
 // Reads text (one correspondence text, zero-terminated) into its game. One read at a time: a
 // second read while one runs gives a result with applied false.
 MailReadResult ReadMailText(const wchar_t* text, MailReadHost& host, const MailReadOptions& options);
+// True when text (a leading byte-order mark allowed) is a correspondence text: not SGF, with a
+// header line followed (after an optional settings line and lines of one word) by a move line
+// or a review line. A text that only mentions a game is not one.
+bool IsCorrespondenceText(const wchar_t* text, const MailReadOptions& options);
 // True while a read runs (the clipboard watch leaves the clipboard alone then).
 bool MailReadRunning();

@@ -22,38 +22,59 @@ std::wstring FormatMailNumber(int value, int maxDigits, MailNumberForm form) {
     return digits;
 }
 
+namespace {
+
+bool IsBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+
+// A line the reader would take for one that goes on: it ends with "\" or with "\r".
+bool EndsLikeMarker(const std::wstring& line) {
+    const size_t n = line.size();
+    return (n >= 1 && line[n - 1] == L'\\') || (n >= 2 && line[n - 2] == L'\\' && line[n - 1] == L'r');
+}
+
+}  // namespace
+
 FoldedComment FoldMailComment(const std::wstring& comment) {
     const bool hasBreak = comment.find_first_of(L"\r\n") != std::wstring::npos;
-    if (static_cast<int>(comment.size()) <= MailCommentLineChars && !hasBreak) return {comment, L""};
+    if (static_cast<int>(comment.size()) <= MailCommentLineChars && !hasBreak && !EndsLikeMarker(comment))
+        return {comment, L"", false};
     FoldedComment folded;
+    folded.folded = true;
     size_t i = 0;
-    for (; i < comment.size() && static_cast<int>(i) < MailCommentLineChars; ++i) {
-        if (comment[i] == L'\r' || comment[i] == L'\n') break;
+    for (; i < comment.size() && static_cast<int>(i) < MailCommentLineChars && !IsBreak(comment[i]); ++i)
         folded.first += comment[i];
-    }
-    if (i < comment.size() && (comment[i] == L'\r' || comment[i] == L'\n')) {
+    bool afterCr = false;
+    if (i < comment.size() && IsBreak(comment[i])) {
         folded.first += L"\\r";
+        afterCr = comment[i] == L'\r';
         ++i;
-    } else if (i < comment.size()) {
+    } else {
+        // More follows, or the whole comment ends like a marker: either way the line goes on.
         folded.first += L"\\";
     }
-    int count = 0;
+    std::wstring line;
     for (; i < comment.size(); ++i) {
-        wchar_t c = comment[i];
-        if (c == L'\n' && count == 0) continue;  // the second half of a CR LF
-        // A lone LF is a line break as much as a CR is.
-        if (c == L'\r' || c == L'\n') {
-            folded.continuation += L"\\r\r\n";
-            count = 0;
+        const wchar_t c = comment[i];
+        if (c == L'\n' && afterCr) {  // the second half of a CR LF
+            afterCr = false;
             continue;
         }
-        if (count >= MailContinuationChars) {
-            folded.continuation += L"\\\r\n";
-            count = 0;
+        afterCr = c == L'\r';
+        if (IsBreak(c)) {
+            folded.continuation += line + L"\\r\r\n";
+            line.clear();
+            continue;
         }
-        folded.continuation += c;
-        ++count;
+        if (static_cast<int>(line.size()) >= MailContinuationChars) {
+            folded.continuation += line + L"\\\r\n";
+            line.clear();
+        }
+        line += c;
     }
+    // The last line has no marker, so it must not look as if it had one: such a line is
+    // marked as going on, and the empty line after it ends the comment.
+    if (EndsLikeMarker(line)) line += L"\\\r\n";
+    folded.continuation += line;
     return folded;
 }
 
@@ -126,10 +147,17 @@ void MailTextWriter::MoveLine(const KifuEntry& entry, const CKifuSequence& holde
     text_ += FormatText(4096, Keyword(PhraseMoveLine), number.c_str(), point.c_str(), spacer.c_str(),
                         comment.first.c_str());
     LineEnd();
-    if (!comment.continuation.empty() && !style_.urlMode) {
-        text_ += comment.continuation;
-        text_ += L"\n";
+    // A folded comment always has its continuation, even an empty one: the reader joins
+    // lines until one without a marker or an empty one, and the next move must not be it.
+    if (!comment.folded) return;
+    // In a mailto body every line end is the encoded CR LF.
+    std::wstring continuation = comment.continuation;
+    if (style_.urlMode) {
+        for (size_t at = 0; (at = continuation.find(L"\r\n", at)) != std::wstring::npos; at += 6)
+            continuation.replace(at, 2, L"%0d%0a");
     }
+    text_ += continuation;
+    LineEnd();
 }
 
 void MailTextWriter::ClosingLine() { text_ += style_.urlMode ? L" %0d%0a" : L"\n"; }
@@ -177,7 +205,8 @@ std::wstring BuildNextMoveText(const MailTextStyle& style, const MailGameText& g
     return writer.text();
 }
 
-std::wstring BuildReviewText(const MailTextStyle& style, const MailGameText& game, CKifuSequence& sequence) {
+std::wstring BuildReviewText(const MailTextStyle& style, const MailGameText& game, CKifuSequence& sequence,
+                             const std::vector<MailReviewMove>& moves) {
     MailTextStyle reviewStyle = style;
     reviewStyle.omitComments = false;
     reviewStyle.urlMode = false;
@@ -186,7 +215,8 @@ std::wstring BuildReviewText(const MailTextStyle& style, const MailGameText& gam
     const int handicap = game.entry->handicap;
     int n = sequence.firstMove - (sequence.sequenceType == SequenceBranch ? 1 : 0) - (handicap > 1 ? 1 : 0);
     writer.ReviewLine(sequence.sequenceType, n);
-    for (int m = sequence.firstMove;; ++m) {
+    for (const MailReviewMove& move : moves) writer.MoveLine(*move.entry, *move.holder, handicap);
+    for (int m = sequence.firstMove; moves.empty(); ++m) {
         const KifuEntry* e = MailMoveEntry(sequence, m);
         if (!e) break;
         writer.MoveLine(*e, sequence, handicap);

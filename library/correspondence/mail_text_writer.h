@@ -3,6 +3,7 @@
 // over continuation lines. No windows; the caller decides what goes into a text.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/common/string_table.h"
 #include "core/record/kifu_types.h"
@@ -21,12 +22,16 @@ enum class MailNumberForm { Ascii, FullWidth, Kanji };
 std::wstring FormatMailNumber(int value, int maxDigits, MailNumberForm form);
 
 // A comment split for a move line: the part written on the line and the continuation lines
-// (each but the last ending with "\" or "\r", joined by CR LF; empty when not folded).
+// (each but the last ending with "\" or "\r", joined by CR LF). A folded comment's
+// continuation is written even when empty: it then is the empty line that ends the comment.
 struct FoldedComment {
     std::wstring first;
     std::wstring continuation;
+    bool folded = false;
 };
-// Comments longer than 32 characters, or holding a line break, are folded; others are kept.
+// Comments longer than 32 characters, holding a line break or ending as a marker would ("\",
+// "\r") are folded; others are kept. A line that would end like a marker without being one
+// gets a marker after all and the comment an empty line after it.
 FoldedComment FoldMailComment(const std::wstring& comment);
 
 // How a text is written.
@@ -79,5 +84,12 @@ struct MailGameText {
 };
 // A next-move text ending at move end, with at most movesPerMail move lines.
 std::wstring BuildNextMoveText(const MailTextStyle& style, const MailGameText& game, int end, int movesPerMail);
-// A review text of sequence (a child of the main line) with all its moves and comments.
-std::wstring BuildReviewText(const MailTextStyle& style, const MailGameText& game, CKifuSequence& sequence);
+// One move of a review text with the sequence that holds it (and its comment).
+struct MailReviewMove {
+    const KifuEntry* entry = nullptr;
+    const CKifuSequence* holder = nullptr;
+};
+// A review text of sequence (a child of the main line): its moves and comments, or, when moves
+// is not empty, those moves (the board's path from sequence on, through nested sequences).
+std::wstring BuildReviewText(const MailTextStyle& style, const MailGameText& game, CKifuSequence& sequence,
+                             const std::vector<MailReviewMove>& moves = {});

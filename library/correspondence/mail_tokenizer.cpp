@@ -118,12 +118,12 @@ int ParseMailMoveNumber(MailTextReader& r, bool japaneseUi) {
 }
 
 bool IsSgfText(const wchar_t* text) {
-    for (const wchar_t* p = wcschr(text, L'('); p; p = wcschr(p + 1, L'(')) {
-        const wchar_t* q = p + 1;
-        while (*q == L' ' || *q == L'\t') ++q;
-        if (*q == L';') return true;
-    }
-    return false;
+    const wchar_t* p = text;
+    while (*p == L'\xFEFF' || IsBlankInLine(*p) || *p == L'\r' || *p == L'\n') ++p;
+    if (*p != L'(') return false;
+    ++p;
+    while (*p == L' ' || *p == L'\t') ++p;
+    return *p == L';';
 }
 
 namespace {
@@ -168,11 +168,11 @@ namespace {
 
 enum class FoldMarker { None, Joined, Break };
 
-// The marker a comment line ends with; a "\r" marker needs something before it or the line
-// to be just the marker (a comment that starts with a line break).
+// The marker a comment line ends with. The first line needs a character before a "\" marker
+// (a comment of a lone backslash is written as the backslash and its marker).
 FoldMarker MarkerOf(const wchar_t* line, int n, bool firstLine) {
     if (n >= 2 && line[n - 2] == L'\\' && line[n - 1] == L'r') return FoldMarker::Break;
-    if (n >= (firstLine ? 3 : 1) && line[n - 1] == L'\\') return FoldMarker::Joined;
+    if (n >= (firstLine ? 2 : 1) && line[n - 1] == L'\\') return FoldMarker::Joined;
     return FoldMarker::None;
 }
 
@@ -183,6 +183,7 @@ std::optional<std::wstring> ReadMailComment(MailTextReader& r) {
     FoldMarker marker = MarkerOf(r.text + r.cursor, n, true);
     if (marker == FoldMarker::None) return std::nullopt;
     std::wstring comment;
+    bool full = false;
     for (bool first = true;; first = false) {
         if (!first) {
             n = MailLineLength(r);
@@ -192,13 +193,16 @@ std::optional<std::wstring> ReadMailComment(MailTextReader& r) {
             }
             marker = MarkerOf(r.text + r.cursor, n, false);
         }
-        int kept = n - (marker == FoldMarker::Break ? 2 : marker == FoldMarker::Joined ? 1 : 0);
-        int added = kept + (marker == FoldMarker::Break ? 2 : 0);
-        if (static_cast<int>(comment.size()) + added > MailCommentChars) break;
-        comment.append(r.text + r.cursor, static_cast<size_t>(kept));
-        if (marker == FoldMarker::Break) comment += L"\r\n";
-        NextMailLine(r);
-        if (marker == FoldMarker::None) break;
+        const int kept = n - (marker == FoldMarker::Break ? 2 : marker == FoldMarker::Joined ? 1 : 0);
+        const int added = kept + (marker == FoldMarker::Break ? 2 : 0);
+        // What does not fit is passed over to the comment's end, never read as move lines.
+        full = full || static_cast<int>(comment.size()) + added > MailCommentChars;
+        if (!full) {
+            comment.append(r.text + r.cursor, static_cast<size_t>(kept));
+            if (marker == FoldMarker::Break) comment += L"\r\n";
+        }
+        const bool more = NextMailLine(r);
+        if (marker == FoldMarker::None || !more) break;
     }
     return comment;
 }

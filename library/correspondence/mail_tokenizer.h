@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
-// Longest title and quoted line kept for messages, and longest joined comment.
+// Longest title and quoted line kept for messages, and longest joined comment (a comment
+// the board's comment pane can hold).
 constexpr int MailLineChars = 199;
-constexpr int MailCommentChars = 1023;
+constexpr int MailCommentChars = 32767;
 
 // A cursor over a zero-terminated text. The current token starts at cursor and runs
 // tokenLength characters; separatorCount separator characters follow it, the last of the
@@ -45,7 +46,8 @@ int ParseMailNumber(const wchar_t* text);
 // "MOVE" and its blanks are skipped and the token extended over the number; -1 when there is
 // no number. japaneseUi allows the "第" form.
 int ParseMailMoveNumber(MailTextReader& reader, bool japaneseUi);
-// True for an SGF text: '(' followed, after blanks and tabs, by ';'.
+// True for an SGF text: one that begins (after blanks and line ends) with '(' followed, after
+// blanks and tabs, by ';'. A "(;" further on is text (a comment's "(;_;)").
 bool IsSgfText(const wchar_t* text);
 // The offset of the title in a line that starts a correspondence text, or -1. headerKeyword
 // is the interface's game keyword; pattern (null or empty for none) the user's title pattern,

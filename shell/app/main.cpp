@@ -1,7 +1,9 @@
 // Banrei's entry point: the main board's hooks go into the application shell, the review window
-// gets the game library its board carries, and the shell then runs.
+// gets the game library its board carries, the record import hands correspondence files to the
+// correspondence reader, and the shell then runs.
 #include <windows.h>
 
+#include "library/correspondence/board_mail.h"
 #include "library/library_tables.h"
 #include "library/main_board.h"
 #include "library/record_import.h"
@@ -14,5 +16,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showC
     InstallReviewWindow(MakeLibraryTables);
     InstallSettingsDialogs();
     InstallRecordImport();
+    InstallCorrespondence();
     return RunProgram(instance, commandLine, showCommand);
 }

@@ -32,6 +32,7 @@ using enum CommandResult;
 constexpr int StringRevertCaption = 11206, StringRevertQuestion = 11207;
 constexpr int StringClearCaption = 11208, StringClearQuestion = 11209;
 constexpr int StringPasteCaption = 11613, StringPasteFailed = 11614;
+constexpr int StringSendMoveCaption = 17028, StringSendReviewQuestion = 14042;
 constexpr int ModeLabelId = 1036;  // the sub button box's label of the function mode
 
 // A yes/no question whose caption and text are strings of the string table.
@@ -371,16 +372,26 @@ HANDLER(ReceiveMail) {
         return Done;
     }
     const bool automatic = HIWORD(wParam) == 32805;
+    board.RefreshCloudGameCount();
     if (!automatic && board.cloudGameCount > 0 && !board.library().ClipboardHasMail(board) &&
         board.PollCloudFiles(true))
         return Done;
     board.library().ReceiveMail(board, nullptr, automatic);
     return Done;
 }
-// After a send the overdue games are looked at.
+// At a review sequence the user says which is meant (or the setting says the review is);
+// on the main line every third send also saves the game. After a send the overdue games are
+// looked at and the game combo shows the game's new state.
 HANDLER(SendMove) {
-    board.library().SendMove(board, true);
+    bool nextMove = board.pathDepth == 0;
+    if (!nextMove && Settings.confirmReviewSend)
+        nextMove = !AskYesNo(LoadStringObject(StringSendMoveCaption).c_str(), L"%s",
+                             LoadStringObject(StringSendReviewQuestion).c_str());
+    board.library().SendMove(board, nextMove);
+    if (board.pathDepth == 0 && ++board.mainLineSends % 3 == 0) board.library().SaveCurrentGameOnLeave(board);
+    board.mailMovePending = 0;
     board.library().CheckMailOverdue(board);
+    if (Settings.gameComboEnabled) board.library().FillGameCombo(board);
     return Done;
 }
 HANDLER(SendReviewSequence) {

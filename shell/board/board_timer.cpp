@@ -26,8 +26,12 @@ void OnceASecond(CIgoBoard* board) {
     if (!board->isMainBoard) return;  // the schedules below belong to the main board
     ++SecondsSincePoll;
     ++SecondsSinceForcedPoll;
-    if (PollPause > 0) --PollPause;
-    else if (SecondsSincePoll >= PollEverySeconds && board->cloudGameCount > 0) board->PollCloudFiles(false);
+    if (PollPause > 0) {
+        --PollPause;
+    } else if (SecondsSincePoll >= PollEverySeconds) {
+        board->RefreshCloudGameCount();
+        if (board->cloudGameCount > 0) board->PollCloudFiles(false);
+    }
     if (--SyncCountdown < 0) board->SyncNextExternalGroup();
     // The reminder is counted here only: every board's timer counting it would halve the time
     // while the review window is open. It pauses while the user works (idle below 12 s in sum).

@@ -204,7 +204,15 @@ void CIgoBoard::ShowWarning(const wchar_t* format, ...) {
     else MessageBeep(MB_ICONEXCLAMATION);
 }
 
-void CIgoBoard::UpdateCommandStates() { ::UpdateCommandStates(*this); }
+void CIgoBoard::UpdateCommandStates() {
+    RefreshCloudGameCount();
+    ::UpdateCommandStates(*this);
+}
+
+// Bindings to the shared folder are made and released in many places (the game settings, the
+// reader, deletion, the clean-up of finished games): the count is taken from the library when
+// it is needed rather than kept in step by each of them.
+void CIgoBoard::RefreshCloudGameCount() { cloudGameCount = static_cast<int16_t>(library_->CloudGameCount()); }
 
 // The operations whose content the story board gives.
 void CIgoBoard::ApplyTextFont() {}

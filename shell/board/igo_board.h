@@ -129,6 +129,8 @@ public:
     virtual void StepBack(bool acrossBranches);
     // Recomputes and applies the enabled and ticked state of every command (menu and buttons).
     virtual void UpdateCommandStates();
+    // Takes the count of the current group's shared-folder games from the library.
+    void RefreshCloudGameCount();
 
     // --- Function modes (shell/modes/function_modes.cpp) ---
 
@@ -469,6 +471,7 @@ public:
 
     // Input, play and the states of the book, problem and search code.
     uint8_t mailMovePending = 0, undoMailConfirmed = 0;
+    int32_t mainLineSends = 0;  // next moves sent (command 32807); every third saves the game
     uint8_t bookAudioFlags[4] = {};
     uint8_t orientationAllowed = 0;
     int32_t orientationValue = 0;

@@ -36,6 +36,7 @@ protected:
         Settings.mailSendStyle = 0;
         Settings.sendMoveAtOnce = 0;
         Settings.noUnsentWarning = 1;
+        Settings.autoSaveWithoutAsking = 1;  // every third send saves the game
         MessageRecorder::Clear();
     }
     void TearDown() override { Settings = saved_; }
@@ -68,6 +69,10 @@ TEST_F(CorrespondenceBoard, TwoDataFoldersPlayTwelveMovesThroughTheClipboard) {
         mover.Command(32807);
         ASSERT_TRUE(MessageRecorder::messages.empty()) << n << " " << MessageRecorder::messages[0].text.c_str();
         EXPECT_EQ(mover.board->gameEntry->lastSentMove, n);
+        // Every third send of a side saves its game: black's third is move 5.
+        if (n == 3 || n == 5) {
+            EXPECT_EQ(mover.board->recordChangeCount == 0, n == 5) << n;
+        }
         reader.Command(32805);
         ASSERT_TRUE(MessageRecorder::messages.empty()) << n << " " << MessageRecorder::messages[0].text.c_str();
         ASSERT_EQ(reader.Moves(), mover.Moves()) << n;
@@ -91,11 +96,29 @@ TEST_F(CorrespondenceBoard, TwoDataFoldersPlayTwelveMovesThroughTheClipboard) {
 
     // Saved into its data folder, the received game opens again with the same points.
     const std::wstring moves = white.Moves();
-    ASSERT_TRUE(white.Library().SaveCurrentGame(*white.board, false));
+    white.Library().SaveCurrentGame(*white.board, false);  // nothing left when the last send saved it
+    ASSERT_EQ(white.board->recordChangeCount, 0);
     const int id = white.board->currentGameId;
     ASSERT_TRUE(OpenGame(white.Library(), *white.board, 0) || true);
     ASSERT_TRUE(OpenGame(white.Library(), *white.board, id));
     EXPECT_EQ(white.Moves(), moves);
+}
+
+// A clipboard text that only mentions a game is no correspondence text: the watch does not
+// take it, and reading the clipboard by hand makes no game and leaves the text where it is.
+TEST_F(CorrespondenceBoard, AClipboardTextThatOnlyMentionsAGameIsLeftAlone) {
+    Player white(L"Shiro", L"Kuro", L"kuro@example.com");
+    Settings.autoReceiveMail = 1;
+    const std::wstring chance = L"昨日の第3局は面白かったですね。\r\nまた打ちましょう。\r\n";
+    PutOnClipboard(chance);
+    const int games = white.Library().games->CountGameEntries();
+    EXPECT_FALSE(white.Library().ClipboardHasMail(*white.board));
+    white.Command(32805);
+    EXPECT_EQ(ClipboardText(), chance);
+    EXPECT_EQ(white.Library().games->CountGameEntries(), games);
+    // A real text in the same place is taken by the watch.
+    PutOnClipboard(L"[GAME] 第3局\r\n[SETTINGS] Shiro,Kuro,0,6.5,19\r\nMOVE 1 4,4\r\n\r\n");
+    EXPECT_TRUE(white.Library().ClipboardHasMail(*white.board));
 }
 
 // A text file larger than any correspondence text is not read; one of UTF-16 is.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/message_box.h"
 #include "core/common/string_table.h"
 #include "core/storage/settings_record.h"
 #include "library/correspondence/board_mail.h"
@@ -17,6 +18,7 @@
 #include "library/game_opening.h"
 #include "library/game_settings_dialog.h"
 #include "shell/board/board_timer.h"
+#include "shell/panels/status_notices.h"
 #include "resources/resource.h"
 #include "support/clipboard_lock.h"
 #include "support/dialog_driver.h"
@@ -130,6 +132,7 @@ TEST(CloudRegistry, ChangesStalenessAndTheUsersChoice) {
     const int32_t id = registry.NewFileId(path);
     EXPECT_TRUE(registry.IsFileChanged(id));
     EXPECT_TRUE(registry.IsFileChanged(id)) << "not read yet";
+    EXPECT_FALSE(registry.IsStale(id)) << "seen but never read: no age to be stale by";
     registry.RecordFileTime(id);
     EXPECT_FALSE(registry.IsFileChanged(id));
     ASSERT_TRUE(WriteCloudMoveFile(registry, id, 0, 0, "again"));
@@ -162,6 +165,7 @@ protected:
         Settings = SettingsRecord{};
         Settings.lastModeAndGroup = (ModeMail << 16) | 0;
         Settings.noUnsentWarning = 1;
+        Settings.autoSaveWithoutAsking = 1;  // every third send saves the game
         MessageRecorder::Clear();
     }
     void TearDown() override {
@@ -448,6 +452,13 @@ TEST_F(CloudPlay, TheGameSettingsBindAndReleaseTheSharedFile) {
     ASSERT_NE(cloud.Record(bound), nullptr);
     EXPECT_EQ(*cloud.FilePath(bound, true), file);
     EXPECT_EQ(stored().cloudFlags, CloudSetUp | CloudUseFolder);
+    // The board's next timer poll looks at the game just bound, without a group reload.
+    IdleSeconds = 10;
+    SecondsSincePoll = 5;
+    PollPause = 0;
+    for (int tick = 0; tick < 40; ++tick) OnBoardTimer(black.board.get());
+    EXPECT_EQ(black.board->cloudGameCount, 1);
+    EXPECT_EQ(SecondsSincePoll, 0) << "the poll ran";
 
     // "クラウド..." on the bound game, sharing stopped and confirmed: the file is released.
     visit({InSettings([&](HWND s) { before = CloudControls(s); Press(s, 8); }),
@@ -502,4 +513,167 @@ TEST_F(CloudPlay, OpeningASharedFileReadsItOnce) {
     EXPECT_EQ(white.board->gameEntry->lastReceivedMove, 1);
     EXPECT_FALSE(Poll(white)) << "already read";
     EXPECT_TRUE(MessageRecorder::messages.empty());
+}
+
+namespace {
+
+// The user's visit to the game settings of the shown game (32903), the steps run as the
+// dialogs come up; answer (when given) goes into the file dialog that a step opens.
+void VisitSettings(Player& player, std::vector<Step> steps, const std::wstring& answer = L"") {
+    const DWORD thread = GetCurrentThreadId();
+    std::thread user;
+    if (!answer.empty()) user = std::thread([thread, answer] { AnswerFileDialog(thread, answer); });
+    DialogScript::Start(std::move(steps));
+    player.Command(32903);
+    if (user.joinable()) user.join();
+}
+
+// A correspondence text as a file holds it: UTF-16 after a byte-order mark.
+std::string FileText(const std::wstring& text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A file that one game uses is refused for another, with a message; cancelling that dialog
+// leaves the first game's binding as it was.
+TEST_F(CloudPlay, OneFileIsNeverBoundToTwoGames) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    Bind(black, true);
+    const int32_t first = black.board->gameEntry->cloudFileId;
+    const std::wstring file = shared.write(L"第1局.nextmove", "");
+    GameEntry second;
+    second.name = L"第2局";
+    second.gameType = 1;
+    second.blackMember = black.Member(L"Kuro");
+    second.whiteMember = black.Member(L"Shiro");
+    ASSERT_TRUE(black.Library().games->AddGameEntry(second, false));
+    OpenGame(black.Library(), *black.board, second.id);
+    std::wstring shown = L"?";
+    VisitSettings(black,
+                  {InSettings([](HWND s) { Tick(s, 1079); }), InCloudDialog([](HWND c) { Press(c, 1004); }),
+                   [&] {  // once the file dialog has been answered and the refusal said
+                       HWND cloud = FindThreadDialog(L"クラウド設定");
+                       if (!cloud || !IsWindowEnabled(cloud) || MessageRecorder::messages.empty()) return false;
+                       shown = Text(cloud, 1014);
+                       Press(cloud, IDCANCEL);
+                       return true;
+                   },
+                   InSettings([](HWND s) { Press(s, IDCANCEL); })},
+                  file);
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_EQ(MessageRecorder::messages[0].text, L"このファイルは対局「第1局」で使われています。一つのファイルは一つの対局にだけ使えます。");
+    EXPECT_EQ(shown, L"") << "nothing bound in the dialog";
+    EXPECT_EQ(black.Library().GetGameEntry(second.id, false)->cloudFileId, 0);
+    CloudRegistry& cloud = CloudOf(black.Library());
+    ASSERT_NE(cloud.Record(first), nullptr) << "the first game's binding stays";
+    EXPECT_EQ(*cloud.FilePath(first, true), file);
+}
+
+// A review file found while a move is unsent asks once: not again while the question is up
+// (the timer runs on in the box's own loop), nor at the next polls; once the move is sent it is
+// read without a question.
+TEST_F(CloudPlay, ThePollAsksAboutAFileOnceAndNeverUnderAnOpenBox) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    Bind(black, true);
+    ASSERT_TRUE(black.board->PlayMove(3, 3));
+    const std::wstring review =
+        shared.write(L"第1局-W005.nextmove", FileText(L"[GAME] 第1局\r\n[BRANCH] 1\r\nMOVE 2 5,5\r\n\r\n"));
+    black.board->mailMovePending = 1;
+    static int questions = 0;
+    static CIgoBoard* board = nullptr;
+    questions = 0;
+    board = black.board.get();
+    const MessageBoxFunction previous = SetMessageBoxFunction([](HWND, const wchar_t*, const wchar_t*, UINT) {
+        ++questions;
+        // A second of the board's timer while the box is up, long after the last poll.
+        IdleSeconds = 10;
+        SecondsSincePoll = 5;
+        PollPause = 0;
+        for (int tick = 0; tick < 40; ++tick) OnBoardTimer(board);
+        return IDNO;
+    });
+    Poll(black);
+    EXPECT_EQ(questions, 1);
+    Poll(black);
+    Poll(black);
+    EXPECT_EQ(questions, 1) << "asked once per file";
+    EXPECT_TRUE(FileExists(review));
+    black.board->mailMovePending = 0;
+    Poll(black);
+    SetMessageBoxFunction(previous);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(FileExists(review)) << "read and deleted";
+}
+
+// A file with CR LF line ends reads as one with LF, a comment holding "(;" included; a file that
+// does not end as a text does is refused with a word on the warning strip.
+TEST_F(CloudPlay, CrLfFilesReadAndCutFilesAreRefusedWithAWord) {
+    Player white(L"Shiro", L"Kuro", L"kuro@example.com");
+    Bind(white, false);
+    const std::wstring gameFile = shared.file(L"第1局.nextmove");
+    shared.write(L"第1局.nextmove",
+                 FileText(L"[GAME] 第1局\r\n[SETTINGS] Shiro,Kuro,0,6.5,19\r\nMOVE 1 4,4   よろしく (;_;)\r\n\r\n"));
+    EXPECT_TRUE(Poll(white));
+    EXPECT_EQ(white.Moves(), L"1:3,3 ");
+    const KifuEntry& move = white.board->mainSequence->At(0);
+    ASSERT_GE(move.textIndex, 0);
+    EXPECT_STREQ(white.board->mainSequence->GetText(move.textIndex), L"よろしく (;_;)");
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+
+    CloudTimeSlot last;
+    ASSERT_TRUE(CloudFileTime(gameFile, last));
+    shared.write(L"第1局.nextmove", FileText(L"[GAME] 第1局\r\nMOVE 1 4,4\r\nMOVE 3 5,5"));
+    DateAfter(gameFile, last, 2);
+    ExchangeOf(white.Library()).repliesPending = 0;  // as after white's reply
+    EXPECT_TRUE(Poll(white));
+    EXPECT_EQ(white.Moves(), L"1:3,3 ");
+    ASSERT_NE(WarningText, nullptr);
+    EXPECT_EQ(std::wstring(WarningText), L"クラウドのファイルが最後まで書かれていないので、読み込みませんでした。「第1局.nextmove」");
+}
+
+// Command 32807 at a review sequence sends the review while "confirm review send" is off;
+// with it on it asks, and No sends the next move of the main line.
+TEST_F(CloudPlay, SendAtABranchSendsTheReviewOrAsksFirst) {
+    Player black(L"Kuro", L"Shiro", L"shiro@example.com");
+    Bind(black, true);
+    for (const auto& [x, y] : {std::pair{3, 3}, {15, 15}, {3, 15}}) ASSERT_TRUE(black.board->PlayMove(x, y));
+    black.board->StepBack(false);
+    black.board->addFromClick = 1;
+    OnDialog(L"検討手順の追加・挿入", [](HWND dialog) {
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_ADD_DEFAULT, BN_CLICKED), 0);
+    });
+    ASSERT_TRUE(black.board->PlayMove(9, 9));
+    ASSERT_EQ(black.board->pathDepth, 1);
+    const std::wstring gameFile = shared.file(L"第1局.nextmove");
+    auto reviewFiles = [&] {
+        int found = 0;
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW((shared.path() + L"第1局-B*.nextmove").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return 0;
+        do ++found; while (FindNextFileW(search, &data));
+        FindClose(search);
+        return found;
+    };
+
+    Settings.confirmReviewSend = 0;
+    black.Command(32807);
+    EXPECT_EQ(reviewFiles(), 1);
+    EXPECT_FALSE(FileExists(gameFile));
+    EXPECT_TRUE(MessageRecorder::messages.empty());
+
+    Settings.confirmReviewSend = 1;
+    MessageRecorder::answers = {IDNO};
+    black.Command(32807);
+    ASSERT_EQ(MessageRecorder::messages.size(), 1u);
+    EXPECT_EQ(MessageRecorder::messages[0].text,
+              L"現在表示中の検討手順を送りますか？\r\n通常の「次の一手」を送る場合は「いいえ」を押して下さい。");
+    EXPECT_TRUE(FileExists(gameFile)) << "the next move went to the game's file";
+    EXPECT_EQ(reviewFiles(), 1);
+    EXPECT_EQ(black.board->gameEntry->lastSentMove, 3);
 }

@@ -11,7 +11,9 @@
 #include "library/correspondence/mail_text_reader.h"
 #include "library/correspondence/mail_text_writer.h"
 #include "library/correspondence/mail_tokenizer.h"
+#include "shell/mail/mail_compose.h"
 #include "support/kifu_builders.h"
+#include "support/mailto_handler.h"
 #include "support/message_recorder.h"
 
 namespace {
@@ -88,11 +90,16 @@ std::wstring CommentOf(CKifuSequence& line, int n) {
     return text ? text : L"";
 }
 
+// Stores the comment as it stands (a backslash stays a backslash, as a read keeps it).
 void Comment(CKifuSequence& line, int n, const std::wstring& text) {
     KifuEntry* e = MailMoveEntry(line, n);
     ASSERT_NE(e, nullptr);
-    line.ReplaceEntryText(*e, static_cast<int32_t>(text.size()), text.c_str());
+    e->textIndex = static_cast<int16_t>(line.AddRawText(static_cast<int32_t>(text.size()), text.c_str()));
 }
+
+struct MailOptionsForTest : MailReadOptions {
+    MailOptionsForTest() { titlePattern = L"第*局"; }
+};
 
 class CorrespondenceText : public testing::Test {
 protected:
@@ -182,6 +189,44 @@ TEST_F(CorrespondenceText, LongCommentsFoldAndLineBreaksAreEscaped) {
     EXPECT_NE(text.find(L"MOVE 2 3,1   " + std::wstring(32, L'あ') + L"\\\n" + std::wstring(48, L'あ') + L"\\\r\n"),
               std::wstring::npos)
         << text.c_str();
+}
+
+// Every comment reads back exactly, in the Japanese and the ASCII form and from a mailto body
+// as the mail program decodes it: line breaks at the end, in the middle, at the start and two
+// in a row, comments over several lines, backslashes where a line's marker would stand, and an
+// emoticon that looks like SGF. No comment ever swallows the move line after it.
+TEST_F(CorrespondenceText, EveryCommentReadsBackExactlyInEveryForm) {
+    const std::wstring comments[] = {
+        L"終わりに改行\r\n", L"途中に\r\n改行", L"\r\n先頭に改行", L"二つ\r\n\r\n続く改行\r\n\r\n",
+        std::wstring(40, L'長') + L"\r\n" + std::wstring(100, L'x') + L"\r\n", L"顔文字 (;_;) です", L"(;B[aa])",
+        L"C:\\", L"\\", L"ab\\r", std::wstring(47, L'y') + L"\\", std::wstring(48, L'z') + L"\\r\r\nq\\",
+        std::wstring(32, L'a'), std::wstring(33, L'b'),
+    };
+    const int count = static_cast<int>(std::size(comments));
+    enum Form { Japanese, Ascii, MailBody };
+    for (Form form : {Japanese, Ascii, MailBody}) {
+        MailSide sender(L"第1局"), receiver(L"第1局", false);
+        AddMoves(*sender.record, 1, 30);
+        for (int n = 1; n <= 30; ++n) Comment(*sender.record, n, comments[n % count]);
+        MailTextStyle style = Style(form == Japanese);
+        if (form == MailBody) {
+            // A few moves per mail, as the link form is sent; each body as the mail program gets it.
+            style.urlMode = true;
+            for (int end = 3; end <= 30; end += 3) {
+                MailParts mail;
+                mail.body = BuildNextMoveText(style, sender.Text(), end, 3);
+                const std::wstring body = LinkField(BuildMailLink(mail), L"body");
+                ASSERT_EQ(body.substr(body.size() - 3), L" \r\n") << end << ": the link was cut";
+                receiver.Read(body);
+            }
+        } else {
+            receiver.Read(BuildNextMoveText(style, sender.Text(), 30, 100));
+        }
+        ASSERT_TRUE(MessageRecorder::messages.empty()) << form << " " << testing::PrintToString(MessageRecorder::messages[0].text);
+        EXPECT_EQ(Moves(*receiver.record), Moves(*sender.record)) << form;
+        for (int n = 1; n <= 30; ++n)
+            EXPECT_EQ(CommentOf(*receiver.record, n), comments[n % count]) << form << " move " << n;
+    }
 }
 
 TEST_F(CorrespondenceText, ATextHoldsTheLastMovesPerMail) {
@@ -350,7 +395,8 @@ TEST_F(CorrespondenceText, HeaderTitleAndSettingsLine) {
     };
     for (const Case& c : cases) EXPECT_EQ(MatchMailHeader(c.line, L"【対局】", L"第*局"), c.offset) << c.line;
     EXPECT_EQ(MatchMailHeader(L"第12局", L"【対局】", L""), -1);
-    EXPECT_TRUE(IsSgfText(L"x ( \t;B[aa])"));
+    EXPECT_TRUE(IsSgfText(L"\xFEFF\r\n ( \t;B[aa])"));
+    EXPECT_FALSE(IsSgfText(L"[GAME] x\nMOVE 1 4,4 (;_;)\n")) << "SGF only at the start";
     EXPECT_FALSE(IsSgfText(L"(笑) ;"));
 
     MailSide side(L"");
@@ -364,6 +410,27 @@ TEST_F(CorrespondenceText, HeaderTitleAndSettingsLine) {
     EXPECT_TRUE(result.adjusted);
     EXPECT_EQ(result.warningId, 14032);
     EXPECT_EQ(side.entry.lastReceivedMove, 0);
+}
+
+// A text that only mentions a game ("…第3局…") is no correspondence text: no game is made from
+// it. A real text after a greeting that names the game is found past the greeting.
+TEST_F(CorrespondenceText, ATextThatOnlyMentionsAGameMakesNoGame) {
+    MailOptionsForTest options;
+    for (const wchar_t* chance : {L"昨日の第3局は面白かったですね。\r\nまた打ちましょう。\r\n", L"第3局\r\n",
+                                  L"第3局 の件\r\nよろしく お願いします\r\n1 2\r\n"}) {
+        MailSide side(L"", false);
+        EXPECT_FALSE(IsCorrespondenceText(chance, options)) << testing::PrintToString(std::wstring(chance));
+        EXPECT_FALSE(side.Read(chance).applied);
+        EXPECT_EQ(side.created, 0);
+    }
+    MessageRecorder::Clear();
+    const wchar_t* real = L"第3局の件です。\r\n\r\n【対局】 第3局\r\n【設定】 Shiro,Kuro,0,6.5,19\r\n１手　４、四\r\n\r\n";
+    EXPECT_TRUE(IsCorrespondenceText(real, options));
+    MailSide side(L"", false);
+    EXPECT_TRUE(side.Read(real).movesAdded);
+    EXPECT_EQ(side.created, 1);
+    EXPECT_EQ(side.entry.name, L"第3局");
+    EXPECT_TRUE(MessageRecorder::messages.empty());
 }
 
 // A read that ends early (no header, an SGF text) leaves the reader free for the next one.

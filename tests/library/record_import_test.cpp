@@ -16,6 +16,7 @@
 #include "core/common/text_encoding.h"
 #include "core/storage/game_file.h"
 #include "core/storage/settings_record.h"
+#include "library/correspondence/board_mail.h"
 #include "library/library_tables.h"
 #include "library/record_import.h"
 #include "resources/resource.h"
@@ -105,7 +106,7 @@ protected:
     }
     void TearDown() override {
         if (HWND drop = DropReceiveWindow()) SendMessageW(drop, WM_COMMAND, IDCANCEL, 0);
-        SetMailFileReader(nullptr);
+        SetMailFileReader(nullptr);  // the program's reader, when a test installed it
         RealMainWindow::TearDown();
         OleUninitialize();
     }
@@ -255,17 +256,41 @@ TEST_F(RecordImport, AnExternalRecordGroupIsRefusedWithItsMessage) {
     EXPECT_EQ(MessageRecorder::messages[0].text, L"外部棋譜グループに読み込むことはできません。");
 }
 
-TEST_F(RecordImport, ACorrespondenceFileGoesToTheReaderOnlyInCorrespondenceMode) {
-    static std::wstring handed;
-    SetMailFileReader([](CIgoBoard&, const wchar_t* path) { handed = path; });
-    const std::wstring path = files.write(L"game.NextMove", "[Title] x\r\n");
+// In correspondence mode a ".nextmove" file goes to the program's own reader, installed as the
+// program's entry point installs it, and its move reaches the game it names; in another mode
+// it goes the normal way and is refused.
+TEST_F(RecordImport, ACorrespondenceFileIsReadIntoItsGameInCorrespondenceMode) {
+    InstallCorrespondence();
     board->SwitchFunctionMode(ModeMail);
+    MemberRecord self, opponent;
+    self.name = L"Shiro";
+    self.type = MemberSelf;
+    self.mail = L"";
+    opponent.name = L"Kuro";
+    opponent.type = MemberOpponent;
+    opponent.mail = L"kuro@example.com";
+    GameEntry game;
+    game.name = L"第1局";
+    game.gameType = 1;
+    game.whiteMember = tables->members.AddMember(self);
+    game.blackMember = tables->members.AddMember(opponent);
+    ASSERT_TRUE(tables->games->AddGameEntry(game, false));
+    std::string bytes("\xFF\xFE", 2);
+    for (wchar_t c : std::wstring(L"[GAME] 第1局\r\nMOVE 1 4,4\r\n\r\n")) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    const std::wstring path = files.write(L"game.NextMove", bytes);
     EXPECT_TRUE(ImportKifuFiles(*board, path.c_str(), window, nullptr));
-    EXPECT_EQ(handed, path);
-    handed.clear();
+    ASSERT_NE(board->gameEntry, nullptr);
+    EXPECT_EQ(board->gameEntry->name, L"第1局");
+    ASSERT_EQ(board->mainSequence->LastNumber(), 1);
+    EXPECT_EQ(board->mainSequence->At(0).x, 3);
+    EXPECT_EQ(board->gameEntry->lastReceivedMove, 1);
+    for (const RecordedMessage& m : MessageRecorder::messages) ADD_FAILURE() << testing::PrintToString(m.text);
+
     board->SwitchFunctionMode(ModeViewing);
     EXPECT_FALSE(ImportKifuFiles(*board, path.c_str(), window, nullptr));
-    EXPECT_TRUE(handed.empty());
     ASSERT_NE(WarningText, nullptr);
     EXPECT_EQ(std::wstring(WarningText), L"ファイルは処理できない形式です。 " + path);
 }

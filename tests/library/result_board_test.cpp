@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,4 +83,66 @@ TEST_F(ResultBoard, ShowGameOpensTheRecordsGameByItsName) {
     EXPECT_EQ(MessageRecorder::messages[0].caption, L"対局結果");
     EXPECT_EQ(MessageRecorder::messages[0].text, L"次の対局データは見つかりませんでした。\r\n消えた局");
     EXPECT_EQ(board->activeDialog, nullptr);
+}
+
+// "対局を選択" in the record dialog opens the game list in its choose-only form over the
+// board's library: only decided games are offered, and the two chosen are taken in turn.
+TEST_F(ResultBoard, ChoosingGamesOffersTheLibrarysDecidedGames) {
+    board->SelectGroup(PlaySlot, false);
+    for (const wchar_t* name : {L"勝負あり一", L"対局中", L"勝負あり二"}) {
+        const int id = NewGame(name);
+        if (std::wstring(name) != L"対局中") Library().GetGameEntry(id, true)->winner = 1;
+    }
+    { CGameResultLog(nullptr, board->dataFolder.path).AddGroup()->name = L"記録"; }
+    std::vector<std::wstring> offered, shown;
+    MessageRecorder::Clear();
+    DialogScript::Start({
+        [&] {
+            HWND list = FindThreadDialog(L"対局記録リスト");
+            if (!list) return false;
+            PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDC_RESULT_ADD, BN_CLICKED), 0);
+            return true;
+        },
+        [&] {
+            HWND record = FindThreadDialog(L"対局記録");
+            if (!record || !IsWindowEnabled(GetDlgItem(record, IDC_RESULT_CHOOSE))) return false;
+            PostMessageW(record, WM_COMMAND, MAKEWPARAM(IDC_RESULT_CHOOSE, BN_CLICKED), 0);
+            return true;
+        },
+        [&] {
+            HWND games = FindThreadDialog(L"対局リスト");
+            if (!games) return false;
+            HWND view = GetDlgItem(games, 1005);
+            offered = ListColumn(view, 0);
+            LVITEMW state = {};
+            state.stateMask = state.state = LVIS_SELECTED;
+            SendMessageW(view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+            PostMessageW(games, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        },
+        [&] {
+            HWND record = FindThreadDialog(L"対局記録");
+            if (!record || FindThreadDialog(L"対局リスト") || !IsWindowEnabled(record)) return false;
+            shown.push_back(DialogItemText(record, IDC_RESULT_GAME_NAME));
+            shown.push_back(DialogItemText(record, IDOK));
+            SendMessageW(record, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // 追加しない
+            shown.push_back(DialogItemText(record, IDC_RESULT_GAME_NAME));
+            PostMessageW(record, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        },
+        [&] {
+            HWND list = FindThreadDialog(L"対局記録リスト");
+            if (!list || FindThreadDialog(L"対局記録")) return false;
+            PostMessageW(list, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return true;
+        },
+    });
+    SendMessageW(window, WM_COMMAND, 32907, 0);
+    ASSERT_EQ(DialogScript::next, DialogScript::steps.size());
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"勝負あり一", L"勝負あり二"}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], L"追加");
+    EXPECT_NE(shown[0], shown[2]) << "the second chosen game follows the first";
+    EXPECT_TRUE(MessageRecorder::messages.empty());
 }

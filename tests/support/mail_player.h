@@ -10,6 +10,7 @@
 #include "core/storage/library_records.h"
 #include "library/library_tables.h"
 #include "shell/board/igo_board.h"
+#include "shell/panels/status_notices.h"
 #include "support/board_host.h"
 #include "support/temp_folder.h"
 
@@ -23,6 +24,7 @@ struct Player {
     Player(const wchar_t* self, const wchar_t* opponent, const wchar_t* opponentMail) {
         host = MakeBoardHost(self);
         board = std::make_unique<CIgoBoard>(host, true, std::make_unique<LibraryTables>(folder.path()));
+        board->statusBar = CreateStatusBar(host);  // as the main window has: warnings and notes
         CreateBoardWindows(board.get(), host);
         AddMember(self, MemberSelf, L"");
         AddMember(opponent, MemberOpponent, opponentMail);
